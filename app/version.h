@@ -1,0 +1,6 @@
+#pragma once
+
+namespace app {
+/// The program's version, shown by `zentrovo --version`.
+const char* Version();
+}  // namespace app

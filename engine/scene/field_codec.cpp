@@ -1,0 +1,77 @@
+#include "engine/scene/field_codec.h"
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+namespace codec_detail {
+
+bool ReadNumber(const nlohmann::json& j, double& out, std::string* err) {
+  if (!j.is_number()) {
+    if (err) *err = "expected a number";
+    return false;
+  }
+  out = j.get<double>();
+  return true;
+}
+
+bool ReadFloats(const nlohmann::json& j, float* out, int n, std::string* err) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n) {
+    if (err) *err = "expected a list of " + std::to_string(n) + " numbers";
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) {
+      if (err) *err = "expected a list of " + std::to_string(n) + " numbers";
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool ReadObjectRef(const nlohmann::json& j, const LoadContext& ctx, GameObject*& out,
+                   std::string* err) {
+  if (j.is_null()) {
+    out = nullptr;
+    return true;
+  }
+  if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != '#') {
+    if (err) *err = "expected a reference \"#id\" or null";
+    return false;
+  }
+  std::string id = j.get<std::string>().substr(1);
+  out = ctx.FindObject(id);
+  if (!out) {
+    if (err) *err = "dangling reference #" + id;
+    return false;
+  }
+  return true;
+}
+
+std::string RefName(const GameObject* o) { return o ? o->name : std::string(); }
+
+}  // namespace codec_detail
+
+bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, const LoadContext&,
+                             std::string* err) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (s.size() == 7 || s.size() == 9) {
+      if (s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+        v = Color::FromHex(s.c_str());
+        return true;
+      }
+    }
+    if (err) *err = "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]";
+    return false;
+  }
+  if (j.is_array() && j.size() == 3) {
+    float c[3];
+    if (!codec_detail::ReadFloats(j, c, 3, err)) return false;
+    v = {c[0], c[1], c[2], 1};
+    return true;
+  }
+  return codec_detail::ReadFloats(j, &v.r, 4, err);
+}
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+// Scene graph semantics the game relies on: callbacks order, destroy at the end of the
+// frame, handles that read empty, instantiate with remapped references, re-parenting.
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/type_registry.h"
+
+namespace engine {
+
+class Probe : public Component {
+  ZEN_COMPONENT(Probe)
+ public:
+  int value = 0;
+  Handle<GameObject> target;
+  Handle<Probe> peer;
+  std::vector<Handle<GameObject>> list;
+  std::vector<std::string>* events = nullptr;
+
+  void Awake() override { Log("awake"); }
+  void OnEnable() override { Log("enable"); }
+  void Start() override { Log("start"); }
+  void Update() override { Log("update"); }
+  void OnDisable() override { Log("disable"); }
+  void OnDestroy() override { Log("destroy"); }
+
+ private:
+  void Log(const char* what) {
+    if (events) events->push_back(gameObject()->name + ":" + what);
+  }
+};
+
+ZEN_REGISTER(Probe, Component) {
+  type.Field("value", &Probe::value);
+  type.Field("target", &Probe::target);
+  type.Field("peer", &Probe::peer);
+  type.Field("list", &Probe::list);
+}
+
+// Checks at Awake that its reference into the same copied hierarchy already resolves.
+class Linker : public Component {
+  ZEN_COMPONENT(Linker)
+ public:
+  Handle<Probe> other;
+  bool resolvedAtAwake = false;
+  void Awake() override { resolvedAtAwake = other && other->value == 5; }
+};
+ZEN_REGISTER(Linker, Component) { type.Field("other", &Linker::other); }
+
+namespace {
+
+TEST(Scene, AwakeRunsAfterTheWholeCopiedHierarchyExists) {
+  Scene scene;
+  GameObject* prefab = scene.CreateObject("prefab");
+  prefab->SetActive(false);
+  auto* l = prefab->AddComponent<Linker>();
+  GameObject* child = scene.CreateObject("child", prefab->transform());
+  auto* p = child->AddComponent<Probe>();
+  p->value = 5;
+  l->other = p;
+  GameObject* copy = scene.Instantiate(prefab);
+  copy->SetActive(true);
+  EXPECT_TRUE(copy->GetComponent<Linker>()->resolvedAtAwake);
+  EXPECT_NE(copy->GetComponent<Linker>()->other.Get(), p);
+}
+
+Probe* AddProbe(GameObject* o) {
+  auto* p = o->AddComponent<Probe>();
+  return p;
+}
+
+TEST(Scene, CallbacksRunInOrderAndOnlyOnActiveObjects) {
+  Scene scene;
+  std::vector<std::string> ev;
+  GameObject* a = scene.CreateObject("a");
+  a->SetActive(false);
+  auto* p = AddProbe(a);
+  p->events = &ev;
+  scene.RunStarts();
+  scene.RunUpdate();
+  EXPECT_TRUE(ev.empty()) << "an inactive object gets no callbacks";
+  a->SetActive(true);
+  scene.RunStarts();
+  scene.RunUpdate();
+  a->SetActive(false);
+  EXPECT_EQ(ev, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:disable"}));
+}
+
+TEST(Scene, DestroyRemovesAtEndOfFrameAndHandlesReadEmpty) {
+  Scene scene;
+  std::vector<std::string> ev;
+  GameObject* root = scene.CreateObject("root");
+  GameObject* child = scene.CreateObject("child", root->transform());
+  auto* p = AddProbe(child);
+  p->events = &ev;
+  Handle<GameObject> hRoot(root), hChild(child);
+  Handle<Probe> hProbe(p);
+  scene.Destroy(root);
+  EXPECT_TRUE(hChild) << "still there until the end of the frame";
+  EXPECT_TRUE(root->isDestroying());
+  scene.FlushDestroyed();
+  EXPECT_FALSE(hRoot);
+  EXPECT_FALSE(hChild);
+  EXPECT_FALSE(hProbe);
+  EXPECT_EQ(ev, (std::vector<std::string>{"child:disable", "child:destroy"}));
+}
+
+TEST(Scene, InstantiateCopiesFieldsAndRemapsInnerReferences) {
+  Scene scene;
+  GameObject* outside = scene.CreateObject("outside");
+  GameObject* prefab = scene.CreateObject("prefab");
+  GameObject* inner = scene.CreateObject("inner", prefab->transform());
+  inner->tag = "nc";
+  inner->transform()->SetLocalPosition({1, 2, 0});
+  auto* a = AddProbe(prefab);
+  auto* b = AddProbe(inner);
+  a->value = 7;
+  a->target = inner;
+  a->peer = b;
+  a->list = {Handle<GameObject>(inner), Handle<GameObject>(outside)};
+  b->target = outside;
+
+  GameObject* parent = scene.CreateObject("parent");
+  parent->transform()->SetLocalPosition({10, 0, 0});
+  GameObject* copy = scene.Instantiate(prefab, parent->transform());
+  auto* ca = copy->GetComponent<Probe>();
+  ASSERT_NE(ca, nullptr);
+  GameObject* cinner = copy->FindChild("inner");
+  ASSERT_NE(cinner, nullptr);
+  EXPECT_NE(cinner, inner);
+  EXPECT_EQ(ca->value, 7);
+  EXPECT_EQ(ca->target.Get(), cinner) << "reference inside the copy is remapped";
+  EXPECT_EQ(ca->peer.Get(), cinner->GetComponent<Probe>());
+  EXPECT_EQ(ca->list[0].Get(), cinner);
+  EXPECT_EQ(ca->list[1].Get(), outside) << "reference outside stays";
+  EXPECT_EQ(cinner->GetComponent<Probe>()->target.Get(), outside);
+  EXPECT_EQ(cinner->tag, "nc");
+  EXPECT_EQ(copy->transform()->position(), (Vec3{10, 0, 0})) << "local values kept by default";
+  EXPECT_EQ(cinner->transform()->position(), (Vec3{11, 2, 0}));
+
+  GameObject* copy2 = scene.Instantiate(inner, parent->transform(), true);
+  EXPECT_EQ(copy2->transform()->position(), (Vec3{1, 2, 0})) << "world position kept";
+}
+
+
+TEST(Transform, ReparentKeepsWorldOrLocalValues) {
+  Scene scene;
+  GameObject* p = scene.CreateObject("p");
+  p->transform()->SetLocalPosition({5, 5, 0});
+  p->transform()->SetLocalRotation(90);
+  p->transform()->SetLocalScale({2, 2, 1});
+  GameObject* c = scene.CreateObject("c");
+  c->transform()->SetLocalPosition({1, 0, 0});
+  c->transform()->SetParent(p->transform(), true);
+  Vec3 w = c->transform()->position();
+  EXPECT_NEAR(w.x, 1, 1e-5);
+  EXPECT_NEAR(w.y, 0, 1e-5);
+  EXPECT_NEAR(c->transform()->lossyScale().x, 1, 1e-5);
+  c->transform()->SetParent(nullptr, true);
+  c->transform()->SetLocalPosition({1, 0, 0});
+  c->transform()->SetParent(p->transform(), false);
+  w = c->transform()->position();
+  EXPECT_NEAR(w.x, 5, 1e-5);  // (1,0) rotated 90° and scaled 2 → (0,2), plus (5,5)
+  EXPECT_NEAR(w.y, 7, 1e-5);
+  EXPECT_NEAR(c->transform()->rotation(), 90, 1e-5);
+}
+
+TEST(Scene, FindAndGetComponentsInChildren) {
+  Scene scene;
+  GameObject* root = scene.CreateObject("root");
+  GameObject* a = scene.CreateObject("a", root->transform());
+  GameObject* b = scene.CreateObject("b", root->transform());
+  AddProbe(a)->value = 1;
+  AddProbe(b)->value = 2;
+  a->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Probe>()->value, 2) << "first active one";
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
+  b->tag = "box";
+  EXPECT_EQ(scene.FindWithTag("box"), b);
+  EXPECT_EQ(scene.FindWithTag("Box"), nullptr) << "tags are case-sensitive";
+  EXPECT_EQ(scene.FindObjectsOfType<Probe>(true).size(), 2u);
+}
+
+TEST(Scene, ClearKeepsPersistentObjects) {
+  Scene scene;
+  GameObject* keep = scene.CreateObject("manager");
+  keep->persistent = true;
+  scene.CreateObject("level");
+  scene.Clear();
+  ASSERT_EQ(scene.roots().size(), 1u);
+  EXPECT_EQ(scene.roots()[0].get(), keep);
+}
+
+TEST(Scene, DestroyImmediateComponent) {
+  Scene scene;
+  GameObject* o = scene.CreateObject("o");
+  Handle<Probe> h(AddProbe(o));
+  scene.DestroyImmediate(h.Get());
+  EXPECT_FALSE(h);
+  EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
