@@ -1,0 +1,131 @@
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+
+#include "app/program_options.h"
+#include "app/version.h"
+
+namespace app {
+namespace {
+
+void AddRunOptions(CLI::App& cmd, ProgramOptions& o, std::string& screen) {
+  cmd.add_flag("--headless", o.headless, "no window and no audio device; fixed 1/60 s frames");
+  cmd.add_option("--screen", screen, "screen size in pixels, WxH");
+  cmd.add_option("--data-dir", o.dataDir, "persistent data directory");
+  cmd.add_option("--cache-dir", o.cacheDir, "temporary cache directory");
+  cmd.add_option("--config", o.configFile, "deployment settings (JSON)");
+  cmd.add_option("--input", o.inputFile, "scripted input (JSON lines)");
+  cmd.add_option("--trace", o.traceFile, "trace output (JSON lines)");
+  cmd.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  cmd.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+  cmd.add_option("--seed", o.seed, "seed of every random choice");
+  cmd.add_flag("--unlock-all", o.unlockAll, "mark every level as reached");
+}
+
+bool ParseScreen(const std::string& s, ProgramOptions& o) {
+  std::smatch m;
+  static const std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
+  if (!std::regex_match(s, m, re)) return false;
+  o.width = std::stoi(m[1]);
+  o.height = std::stoi(m[2]);
+  return o.width >= 16 && o.height >= 16 && o.width <= 8192 && o.height <= 8192;
+}
+
+bool ParseLevels(const std::string& s, ProgramOptions& o) {
+  std::smatch m;
+  static const std::regex range("^([0-9]+)(-([0-9]+))?$");
+  if (!std::regex_match(s, m, range)) return false;
+  o.firstLevel = std::stoi(m[1]);
+  o.lastLevel = m[3].matched ? std::stoi(m[3]) : o.firstLevel;
+  return o.firstLevel >= 1 && o.lastLevel <= 96 && o.firstLevel <= o.lastLevel;
+}
+
+}  // namespace
+
+std::string DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base = xdg && *xdg ? xdg : std::string(home ? home : ".") + "/.local/share";
+  return base + "/zentrovo";
+}
+
+std::string DefaultCacheDir() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base = xdg && *xdg ? xdg : std::string(home ? home : ".") + "/.cache";
+  return base + "/zentrovo";
+}
+
+int ParseCommandLine(int argc, char** argv, ProgramOptions& o) {
+  CLI::App cli{"Zentrovo: draw one line, solve the level."};
+  cli.set_version_flag("--version", Version());
+  std::string screen, levels;
+  AddRunOptions(cli, o, screen);
+
+  CLI::App* autoplay = cli.add_subcommand("autoplay", "play every level by drawing its hint");
+  std::string apScreen;
+  AddRunOptions(*autoplay, o, apScreen);
+  autoplay->add_option("--levels", levels, "levels to play, A-B");
+  autoplay->add_flag("--robust", o.robust, "also draw the hint shifted and at other speeds");
+
+  CLI::App* render = cli.add_subcommand("render", "write the first frame of a level as a PNG");
+  std::string rScreen;
+  AddRunOptions(*render, o, rScreen);
+  render->add_option("--level", o.level, "level number")->check(CLI::Range(1, 96));
+  render->add_option("--out", o.outFile, "PNG file to write")->required();
+  render->add_flag("--hint", o.hint, "show the hint dots");
+  render->add_flag("--all", o.renderAll, "one contact sheet of every level");
+  render->add_option("--scene", o.sceneFile, "render a scene file instead of a level");
+
+  CLI::App* prefs = cli.add_subcommand("prefs", "read or change the preference store");
+  prefs->add_option("--data-dir", o.dataDir, "persistent data directory");
+  prefs->add_option("args", o.prefsArgs, "list | get KEY | set KEY VALUE")->required();
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "zentrovo: " << e.what() << " (see zentrovo --help)\n";
+    return 2;
+  }
+
+  auto bad = [](const std::string& msg) {
+    std::cerr << "zentrovo: " << msg << " (see zentrovo --help)\n";
+    return 2;
+  };
+  if (*autoplay) {
+    o.command = Command::Autoplay;
+    o.headless = true;
+    screen = apScreen.empty() ? screen : apScreen;
+    if (!levels.empty()) {
+      if (!ParseLevels(levels, o)) return bad("--levels takes A-B with 1 <= A <= B <= 96");
+      o.levelsGiven = true;
+    }
+  } else if (*render) {
+    o.command = Command::Render;
+    o.headless = true;
+    screen = rScreen.empty() ? screen : rScreen;
+    if (!o.renderAll && o.level == 0 && o.sceneFile.empty())
+      return bad("render needs --level N, --all or --scene FILE");
+  } else if (*prefs) {
+    o.command = Command::Prefs;
+    const auto& a = o.prefsArgs;
+    bool ok = (a.size() == 1 && a[0] == "list") || (a.size() == 2 && a[0] == "get") ||
+              (a.size() == 3 && a[0] == "set");
+    if (!ok) return bad("prefs takes list, get KEY or set KEY VALUE");
+  }
+  if (!screen.empty() && !ParseScreen(screen, o)) return bad("--screen takes WxH, such as 1080x1920");
+  if (o.width == 0) {
+    o.width = o.headless ? 1080 : 540;
+    o.height = o.headless ? 1920 : 960;
+  }
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  if (o.cacheDir.empty()) o.cacheDir = DefaultCacheDir();
+  return -1;
+}
+
+}  // namespace app

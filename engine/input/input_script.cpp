@@ -1,0 +1,189 @@
+#include "engine/input/input_script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/log.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+const std::vector<std::string>& InputScript::Kinds() {
+  static const std::vector<std::string> kinds = {"pointer", "stroke",     "tap", "fingers",
+                                                 "snapshot", "screenshot", "ad",  "push",
+                                                 "reachability", "quit"};
+  return kinds;
+}
+
+bool InputScript::Load(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    if (error) *error = "cannot read the input file " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), path, error);
+}
+
+static bool IsNumber(const json& j, const char* key) { return j.contains(key) && j[key].is_number(); }
+
+bool InputScript::Validate(const json& j, std::string& kind, std::string* why) const {
+  auto fail = [&](const std::string& w) {
+    *why = w;
+    return false;
+  };
+  if (!j.is_object()) return fail("each line must be a JSON object");
+  if (!IsNumber(j, "t") || j["t"].get<double>() < 0) return fail("\"t\" must be a time >= 0");
+  for (auto& [k, v] : j.items()) {
+    if (k == "t") continue;
+    bool known = false;
+    for (auto& name : Kinds()) known |= name == k;
+    bool extra = (k == "x" || k == "y" || k == "wx" || k == "wy" || k == "duration");
+    if (!known && !extra) return fail("unknown key \"" + k + "\"");
+    if (known) {
+      if (!kind.empty()) return fail("a line holds one action, found \"" + kind + "\" and \"" + k + "\"");
+      kind = k;
+    }
+  }
+  if (kind.empty()) return fail("no action in the line");
+  const json& v = j[kind];
+  if (kind == "pointer") {
+    if (!v.is_string() || (v != "down" && v != "move" && v != "up"))
+      return fail("\"pointer\" must be \"down\", \"move\" or \"up\"");
+    bool screen = IsNumber(j, "x") && IsNumber(j, "y");
+    bool world = IsNumber(j, "wx") && IsNumber(j, "wy");
+    if (screen == world) return fail("a pointer line needs x and y, or wx and wy");
+  } else if (kind == "stroke") {
+    if (v.is_array()) {
+      if (v.empty()) return fail("a stroke needs at least one point");
+      for (auto& p : v)
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+          return fail("stroke points are [wx, wy] pairs");
+    } else if (!v.is_string()) {
+      return fail("\"stroke\" is a list of points or a name such as \"hint\"");
+    }
+    if (j.contains("duration") && (!j["duration"].is_number() || j["duration"].get<double>() < 0))
+      return fail("\"duration\" must be a number >= 0");
+  } else if (kind == "fingers") {
+    if (!v.is_number_integer() || v.get<int>() < 0) return fail("\"fingers\" must be a count");
+  } else if (kind == "reachability") {
+    if (!v.is_string() || (v != "none" && v != "carrier" && v != "local"))
+      return fail("\"reachability\" must be \"none\", \"carrier\" or \"local\"");
+  } else if (kind == "push") {
+    if (!v.is_object()) return fail("\"push\" must be an object");
+  } else if (kind == "quit") {
+    if (!v.is_boolean()) return fail("\"quit\" must be true");
+  } else if (!v.is_string() || v.get<std::string>().empty()) {
+    return fail("\"" + kind + "\" must be a non-empty text");
+  }
+  return true;
+}
+
+bool InputScript::Parse(const std::string& text, const std::string& label, std::string* error) {
+  lines_.clear();
+  next_ = 0;
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
+    json j = json::parse(raw, nullptr, false);
+    std::string kind, why;
+    if (j.is_discarded()) why = "not valid JSON";
+    if (why.empty()) Validate(j, kind, &why);
+    if (!why.empty()) {
+      if (error) *error = label + " line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    lines_.push_back({j["t"].get<double>(), kind, j});
+  }
+  return true;
+}
+
+Vec2 InputScript::ToScreen(const json& line) const {
+  if (line.contains("x")) return {line["x"].get<float>(), line["y"].get<float>()};
+  Vec2 w{line["wx"].get<float>(), line["wy"].get<float>()};
+  return worldToScreen_ ? worldToScreen_(w) : w;
+}
+
+Vec2 InputScript::AlongStroke(float fraction) const {
+  const Stroke& s = *stroke_;
+  float total = s.cumulative.back();
+  if (total <= 0 || s.points.size() == 1) return s.points.back();
+  float d = fraction * total;
+  for (size_t i = 1; i < s.points.size(); ++i) {
+    if (d <= s.cumulative[i] || i + 1 == s.points.size()) {
+      float seg = s.cumulative[i] - s.cumulative[i - 1];
+      float k = seg > 0 ? (d - s.cumulative[i - 1]) / seg : 1.f;
+      k = std::clamp(k, 0.f, 1.f);
+      return s.points[i - 1] + (s.points[i] - s.points[i - 1]) * k;
+    }
+  }
+  return s.points.back();
+}
+
+void InputScript::StartStroke(const json& line, PointerDevice& pointer, float frameTime) {
+  Stroke s;
+  const json& v = line["stroke"];
+  if (v.is_string()) {
+    if (namedStroke_) s.points = namedStroke_(v.get<std::string>());
+    if (s.points.empty()) {
+      log::Error("input: no points for the stroke \"" + v.get<std::string>() + "\"");
+      return;
+    }
+  } else {
+    for (auto& p : v) s.points.push_back({p[0].get<float>(), p[1].get<float>()});
+  }
+  s.cumulative.assign(s.points.size(), 0.f);
+  for (size_t i = 1; i < s.points.size(); ++i)
+    s.cumulative[i] = s.cumulative[i - 1] + Vec2::Distance(s.points[i - 1], s.points[i]);
+  double duration = line.value("duration", 0.5);
+  s.moveFrames = std::max(1, static_cast<int>(std::ceil(duration / frameTime - 1e-6)));
+  stroke_ = std::move(s);
+  Vec2 first = stroke_->points.front();
+  pointer.Push(PointerDevice::Kind::Press, worldToScreen_ ? worldToScreen_(first) : first);
+}
+
+void InputScript::Apply(double time, float frameTime, PointerDevice& pointer) {
+  if (stroke_) {
+    Stroke& s = *stroke_;
+    ++s.frame;
+    if (s.frame <= s.moveFrames) {
+      Vec2 w = AlongStroke(static_cast<float>(s.frame) / s.moveFrames);
+      pointer.Push(PointerDevice::Kind::Move, worldToScreen_ ? worldToScreen_(w) : w);
+    } else {
+      Vec2 w = s.points.back();
+      pointer.Push(PointerDevice::Kind::Release, worldToScreen_ ? worldToScreen_(w) : w);
+      stroke_.reset();
+    }
+  }
+  // Lines due now, in file order; a pointer action waits while a stroke is being drawn.
+  while (next_ < lines_.size() && lines_[next_].t <= time + 1e-9) {
+    const Line& l = lines_[next_];
+    if (stroke_ && (l.kind == "stroke" || l.kind == "pointer")) break;
+    ++next_;
+    if (l.kind == "pointer") {
+      std::string what = l.data["pointer"].get<std::string>();
+      auto kind = what == "down" ? PointerDevice::Kind::Press
+                  : what == "up" ? PointerDevice::Kind::Release
+                                 : PointerDevice::Kind::Move;
+      pointer.Push(kind, ToScreen(l.data));
+    } else if (l.kind == "stroke") {
+      StartStroke(l.data, pointer, frameTime);
+    } else if (l.kind == "fingers") {
+      pointer.SetTouchCount(l.data["fingers"].get<int>());
+    } else {
+      auto it = handlers_.find(l.kind);
+      if (it != handlers_.end())
+        it->second(l.data);
+      else
+        log::Error("input: nothing handles \"" + l.kind + "\" lines in this run");
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,281 @@
+#include "engine/scene/scene_loader.h"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "engine/log/log.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/type_registry.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+struct LoadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",    "layer",
+                                           "active",   "position", "rotation", "scale",
+                                           "components", "children", "prefab", "params"};
+
+/// Replaces every string value "$name" by the parameter's value.
+json Substitute(const json& j, const json& params) {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.size() > 1 && s[0] == '$') {
+      auto it = params.find(s.substr(1));
+      if (it != params.end()) return *it;
+    }
+    return j;
+  }
+  if (j.is_array()) {
+    json out = json::array();
+    for (auto& e : j) out.push_back(Substitute(e, params));
+    return out;
+  }
+  if (j.is_object()) {
+    json out = json::object();
+    for (auto& [k, v] : j.items()) out[k] = Substitute(v, params);
+    return out;
+  }
+  return j;
+}
+
+class Builder : public LoadContext {
+ public:
+  Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
+
+  GameObject* FindObject(const std::string& id) const override {
+    auto it = ids_.find(scope_ + id);
+    if (it == ids_.end()) it = ids_.find(id);
+    return it == ids_.end() ? nullptr : it->second;
+  }
+
+  GameObject* BuildObject(const json& o, Transform* parent, const std::string& scope,
+                          int depth) {
+    if (depth > 32) Fail(Label(o), "", "prefabs nested too deeply");
+    if (!o.is_object()) Fail("?", "", "an object must be a JSON object");
+    std::string label = Label(o);
+    for (auto& [k, v] : o.items())
+      if (!kObjectKeys.count(k)) Fail(label, "", "unknown key \"" + k + "\"");
+    GameObject* obj = nullptr;
+    if (o.contains("prefab")) {
+      obj = BuildPrefab(o, parent, scope, depth, label);
+    } else {
+      obj = scene_.CreateObjectDeferred(o.value("name", o.value("id", std::string("GameObject"))),
+                                        parent);
+      created_.emplace_back(obj);
+    }
+    if (o.contains("id")) {
+      if (!o["id"].is_string()) Fail(label, "id", "expected a text");
+      ids_[scope + o["id"].get<std::string>()] = obj;
+    }
+    ApplyObjectKeys(o, obj, label);
+    if (o.contains("components")) {
+      if (!o["components"].is_array()) Fail(label, "components", "expected a list");
+      for (auto& c : o["components"]) AddComponent(c, obj, scope, label);
+    }
+    if (o.contains("children")) {
+      if (!o["children"].is_array()) Fail(label, "children", "expected a list");
+      for (auto& ch : o["children"]) BuildObject(ch, obj->transform(), scope, depth);
+    }
+    return obj;
+  }
+
+  void ReadFields() {
+    for (auto& p : pending_) {
+      scope_ = p.scope;
+      const ComponentType& type = p.component->Type();
+      for (auto& [key, value] : p.fields->items()) {
+        if (key == "type" || key == "enabled") continue;
+        const FieldDesc* f = type.FindField(key);
+        if (!f) Fail(p.label, type.name + "." + key, "unknown field");
+        std::string why;
+        if (!f->read(*p.component, value, *this, &why))
+          Fail(p.label, type.name + "." + key, why + " (field type " + f->typeName + ")");
+      }
+    }
+    scope_.clear();
+  }
+
+  [[noreturn]] void Fail(const std::string& object, const std::string& field,
+                         const std::string& why) const {
+    std::string msg = file_ + ": object \"" + object + "\"";
+    if (!field.empty()) msg += ", field " + field;
+    throw LoadError(msg + ": " + why);
+  }
+
+ private:
+  struct PendingFields {
+    Component* component;
+    const json* fields;
+    std::string label;
+    std::string scope;
+  };
+
+  static std::string Label(const json& o) {
+    if (!o.is_object()) return "?";
+    if (o.contains("id") && o["id"].is_string()) return o["id"].get<std::string>();
+    if (o.contains("name") && o["name"].is_string()) return o["name"].get<std::string>();
+    if (o.contains("prefab") && o["prefab"].is_string()) return o["prefab"].get<std::string>();
+    return "?";
+  }
+
+  GameObject* BuildPrefab(const json& o, Transform* parent, const std::string& scope, int depth,
+                          const std::string& label) {
+    if (!o["prefab"].is_string()) Fail(label, "prefab", "expected a resource path");
+    std::string path = o["prefab"].get<std::string>();
+    std::string why;
+    const json* doc = Resources::LoadJson(path, &why);
+    if (!doc) Fail(label, "prefab", why);
+    json params = doc->value("params", json::object());
+    if (o.contains("params")) {
+      if (!o["params"].is_object()) Fail(label, "params", "expected an object");
+      for (auto& [k, v] : o["params"].items()) {
+        if (!params.contains(k)) Fail(label, "params." + k, "not a parameter of " + path);
+        params[k] = v;
+      }
+    }
+    const json* objects = doc->contains("objects") ? &(*doc)["objects"] : nullptr;
+    if (!objects || !objects->is_array() || objects->size() != 1)
+      Fail(label, "prefab", path + " must hold exactly one root object");
+    owned_.push_back(std::make_unique<json>(Substitute((*objects)[0], params)));
+    std::string inner = scope + (o.contains("id") && o["id"].is_string()
+                                     ? o["id"].get<std::string>()
+                                     : "prefab" + std::to_string(owned_.size())) +
+                        "/";
+    return BuildObject(*owned_.back(), parent, inner, depth + 1);
+  }
+
+  void ApplyObjectKeys(const json& o, GameObject* obj, const std::string& label) {
+    if (o.contains("name")) {
+      if (!o["name"].is_string()) Fail(label, "name", "expected a text");
+      obj->name = o["name"].get<std::string>();
+    }
+    if (o.contains("tag")) {
+      if (!o["tag"].is_string()) Fail(label, "tag", "expected a text");
+      obj->tag = o["tag"].get<std::string>();
+    }
+    if (o.contains("layer")) {
+      const json& l = o["layer"];
+      int layer = l.is_string() ? Layers::NameToLayer(l.get<std::string>())
+                                : (l.is_number_integer() ? l.get<int>() : -1);
+      if (layer < 0 || layer >= Layers::kCount) Fail(label, "layer", "unknown layer " + l.dump());
+      obj->layer = layer;
+    }
+    if (o.contains("active")) {
+      if (!o["active"].is_boolean()) Fail(label, "active", "expected true or false");
+      obj->SetActive(o["active"].get<bool>());
+    }
+    std::string why;
+    Transform* t = obj->transform();
+    if (o.contains("position")) {
+      Vec3 p;
+      if (!FieldCodec<Vec3>::Read(o["position"], p, *this, &why)) Fail(label, "position", why);
+      t->SetLocalPosition(p);
+    }
+    if (o.contains("rotation")) {
+      float r;
+      if (!FieldCodec<float>::Read(o["rotation"], r, *this, &why)) Fail(label, "rotation", why);
+      t->SetLocalRotation(r);
+    }
+    if (o.contains("scale")) {
+      Vec3 s{1, 1, 1};
+      if (o["scale"].is_number()) {
+        float k = o["scale"].get<float>();
+        s = {k, k, k};
+      } else if (o["scale"].is_array() && o["scale"].size() == 2) {
+        Vec2 s2;
+        if (!FieldCodec<Vec2>::Read(o["scale"], s2, *this, &why)) Fail(label, "scale", why);
+        s = {s2.x, s2.y, 1};
+      } else if (!FieldCodec<Vec3>::Read(o["scale"], s, *this, &why)) {
+        Fail(label, "scale", why);
+      }
+      t->SetLocalScale(s);
+    }
+  }
+
+  void AddComponent(const json& c, GameObject* obj, const std::string& scope,
+                    const std::string& label) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      Fail(label, "components", "each component needs a \"type\"");
+    std::string typeName = c["type"].get<std::string>();
+    const ComponentType* type = TypeRegistry::Get().Find(typeName);
+    if (!type || !type->create) Fail(label, "", "unknown component \"" + typeName + "\"");
+    // A prefab instance's entry of a type the prefab root already has overrides its fields.
+    Component* target = nullptr;
+    for (auto& existing : obj->components())
+      if (&existing->Type() == type) target = existing.get();
+    if (!target) target = obj->AddComponent(type->create());
+    if (c.contains("enabled")) {
+      if (!c["enabled"].is_boolean()) Fail(label, typeName + ".enabled", "expected true or false");
+      target->SetEnabled(c["enabled"].get<bool>());
+    }
+    pending_.push_back({target, &c, label, scope});
+  }
+
+  Scene& scene_;
+  std::string file_;
+  std::map<std::string, GameObject*> ids_;
+  std::string scope_;
+  std::vector<PendingFields> pending_;
+  std::vector<std::unique_ptr<json>> owned_;
+
+ public:
+  /// Every object created so far (removed again when the load fails).
+  std::vector<Handle<GameObject>> created_;
+};
+
+}  // namespace
+
+std::vector<GameObject*> SceneLoader::Build(Scene& scene, const json& doc,
+                                            const std::string& label, Transform* parent,
+                                            std::string* error) {
+  std::vector<GameObject*> roots;
+  Builder b(scene, label);
+  try {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+      throw LoadError(label + ": a scene file needs an \"objects\" list");
+    for (auto& o : doc["objects"]) {
+      roots.push_back(b.BuildObject(o, parent, "", 0));
+    }
+    b.ReadFields();
+  } catch (const LoadError& e) {
+    for (auto& h : b.created_)
+      if (GameObject* o = h.Get()) scene.DestroyImmediate(o);
+    if (error) *error = e.what();
+    return {};
+  }
+  for (GameObject* r : roots) scene.FinishConstruction(r);
+  return roots;
+}
+
+std::vector<GameObject*> SceneLoader::Load(Scene& scene, const std::string& path,
+                                           Transform* parent) {
+  std::string why;
+  const json* doc = Resources::LoadJson(path, &why);
+  if (!doc) {
+    log::Error("cannot load " + path + ": " + why);
+    return {};
+  }
+  auto roots = Build(scene, *doc, path + ".json", parent, &why);
+  if (roots.empty() && !why.empty()) log::Error(why);
+  return roots;
+}
+
+GameObject* SceneLoader::Instantiate(Scene& scene, const std::string& path, Transform* parent) {
+  auto roots = Load(scene, path, parent);
+  if (roots.empty()) return nullptr;
+  if (roots.size() > 1) {
+    log::Error(path + ".json: expected one root object, found " + std::to_string(roots.size()));
+    for (GameObject* r : roots) scene.DestroyImmediate(r);
+    return nullptr;
+  }
+  return roots[0];
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// Scripted input: line validation, timing in frames, strokes one move per frame, and the
+// pointer device that never presses and releases in the same frame.
+#include <gtest/gtest.h>
+
+#include "engine/input/input_script.h"
+
+namespace engine {
+namespace {
+
+TEST(InputScript, RejectsBadLinesWithFileAndLineNumber) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"{\"t\":1,\"pointer\":\"down\",\"x\":1,\"y\":2}\nnot json", "s.jsonl line 2: not valid JSON"},
+      {"{\"pointer\":\"down\",\"x\":1,\"y\":2}", "line 1: \"t\" must be a time >= 0"},
+      {"{\"t\":0,\"pointer\":\"press\",\"x\":1,\"y\":2}", "\"pointer\" must be"},
+      {"{\"t\":0,\"pointer\":\"down\",\"x\":1}", "needs x and y, or wx and wy"},
+      {"{\"t\":0,\"stroke\":[]}", "at least one point"},
+      {"{\"t\":0,\"stroke\":[[1,2]],\"duration\":-1}", "\"duration\""},
+      {"{\"t\":0,\"jump\":true}", "unknown key \"jump\""},
+      {"{\"t\":0,\"tap\":\"A\",\"quit\":true}", "one action"},
+      {"{\"t\":0,\"reachability\":\"wifi\"}", "\"reachability\" must be"},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string err;
+    EXPECT_FALSE(s.Parse(c.text, "s.jsonl", &err)) << c.text;
+    EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+  }
+  InputScript ok;
+  std::string err;
+  EXPECT_TRUE(ok.Parse("{\"t\":0,\"tap\":\"GamePlay/Hint\"}\n\n{\"t\":1,\"ad\":\"close\"}\n"
+                       "{\"t\":1,\"push\":{\"title\":\"x\"}}\n{\"t\":2,\"fingers\":2}",
+                       "s", &err))
+      << err;
+}
+
+struct ScriptRun {
+  InputScript script;
+  PointerDevice pointer;
+  std::vector<PointerState> frames;
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      double t = frames.size() / 60.0;
+      script.Apply(t, 1.f / 60, pointer);
+      frames.push_back(pointer.NextFrame());
+    }
+  }
+};
+
+TEST(InputScript, StrokePressesMovesOncePerFrameAndReleases) {
+  ScriptRun r;
+  r.script.SetWorldToScreen([](Vec2 w) { return Vec2{w.x * 100, -w.y * 100}; });
+  std::string err;
+  ASSERT_TRUE(r.script.Parse("{\"t\":0.5,\"stroke\":[[0,0],[1,0],[1,1]],\"duration\":0.1}", "s", &err));
+  r.Frames(40);
+  // t = 0.5 is frame index 30; 0.1 s is 6 moves, then the release.
+  EXPECT_FALSE(r.frames[29].held);
+  EXPECT_TRUE(r.frames[30].down);
+  EXPECT_EQ(r.frames[30].position, (Vec2{0, 0}));
+  for (int i = 31; i <= 36; ++i) EXPECT_TRUE(r.frames[i].held && !r.frames[i].down) << i;
+  EXPECT_EQ(r.frames[33].position, (Vec2{100, 0})) << "halfway along the length";
+  EXPECT_EQ(r.frames[36].position, (Vec2{100, -100}));
+  EXPECT_TRUE(r.frames[37].up);
+  EXPECT_FALSE(r.frames[38].held);
+  EXPECT_TRUE(r.script.finished());
+}
+
+TEST(InputScript, HandlersAndNamedStrokes) {
+  ScriptRun r;
+  std::vector<std::string> taps;
+  r.script.SetHandler("tap", [&](const nlohmann::json& l) { taps.push_back(l["tap"]); });
+  r.script.SetNamedStroke([](const std::string& name) {
+    return name == "hint" ? std::vector<Vec2>{{1, 1}, {2, 2}} : std::vector<Vec2>{};
+  });
+  std::string err;
+  ASSERT_TRUE(r.script.Parse("{\"t\":0,\"tap\":\"A/B\"}\n{\"t\":0,\"stroke\":\"hint\",\"duration\":0}", "s", &err));
+  r.Frames(4);
+  EXPECT_EQ(taps, std::vector<std::string>{"A/B"});
+  EXPECT_TRUE(r.frames[0].down);
+  EXPECT_EQ(r.frames[0].position, (Vec2{1, 1}));
+  EXPECT_EQ(r.frames[1].position, (Vec2{2, 2}));
+  EXPECT_TRUE(r.frames[2].up);
+}
+
+TEST(PointerDevice, PressAndReleaseInOneFrameSpanTwoFrames) {
+  PointerDevice d;
+  d.Push(PointerDevice::Kind::Press, {5, 5});
+  d.Push(PointerDevice::Kind::Release, {6, 6});
+  PointerState a = d.NextFrame();
+  PointerState b = d.NextFrame();
+  PointerState c = d.NextFrame();
+  EXPECT_TRUE(a.down && a.held && !a.up);
+  EXPECT_TRUE(b.up && !b.held);
+  EXPECT_EQ(b.position, (Vec2{6, 6}));
+  EXPECT_FALSE(c.down || c.up || c.held);
+}
+
+}  // namespace
+}  // namespace engine
