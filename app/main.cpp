@@ -1,1 +1,17 @@
-int main() { return 0; }
+// zentrovo: play, autoplay every level by its hint, render a level, or edit the preferences.
+#include "app/game_session.h"
+#include "app/program_options.h"
+#include "app/prefs_command.h"
+
+int main(int argc, char** argv) {
+  app::ProgramOptions options;
+  int status = app::ParseCommandLine(argc, argv, options);
+  if (status >= 0) return status;
+  switch (options.command) {
+    case app::Command::Prefs:
+      return app::RunPrefsCommand(options);
+    case app::Command::Play:
+    default:
+      return app::RunPlay(options);
+  }
+}

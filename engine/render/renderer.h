@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/vec.h"
@@ -20,10 +21,15 @@ namespace engine {
 class Texture {
  public:
   Texture(SDL_Texture* t, int w, int h) : tex_(t), width_(w), height_(h) {}
+  /// A texture of a renderer whose lifetime `owner` tracks: once the renderer is gone (and
+  /// SDL has freed its textures) this one reads invalid and frees nothing.
+  Texture(SDL_Texture* t, int w, int h, std::weak_ptr<void> owner)
+      : tex_(t), width_(w), height_(h), owner_(std::move(owner)), tracked_(true) {}
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
-  SDL_Texture* sdl() const { return tex_; }
+  SDL_Texture* sdl() const { return valid() ? tex_ : nullptr; }
+  bool valid() const { return tex_ && (!tracked_ || !owner_.expired()); }
   int width() const { return width_; }
   int height() const { return height_; }
   /// Replaces the pixels of a streaming texture (RGBA bytes, width*4 per row).
@@ -32,6 +38,8 @@ class Texture {
  private:
   SDL_Texture* tex_;
   int width_, height_;
+  std::weak_ptr<void> owner_;
+  bool tracked_ = false;
 };
 
 struct Vertex {
@@ -39,6 +47,10 @@ struct Vertex {
   Color color;
   Vec2 uv;  ///< texture coordinates in [0, 1]
 };
+
+/// How filled shapes become pixels. Spans (rows of pixels as rectangles) are the fast way
+/// on SDL's software renderer, triangles on a GPU renderer; both cover the same pixels.
+enum class FillMode { Spans, Triangles };
 
 class Renderer {
  public:
@@ -49,11 +61,18 @@ class Renderer {
                                                   std::string* error);
   ~Renderer();
 
-  int width() const;   ///< output size in pixels (the window's drawable size)
+  /// The most recently created renderer still alive (what Camera::Render draws with).
+  static Renderer* Current();
+
+  int width() const;  ///< output size in pixels (the window's drawable size)
   int height() const;
   bool headless() const { return window_ == nullptr; }
   SDL_Renderer* sdl() const { return renderer_; }
   SDL_Window* window() const { return window_; }
+
+  /// Spans on a software renderer (headless), triangles on an accelerated one.
+  FillMode fillMode() const;
+  void SetFillMode(FillMode mode);
 
   void Clear(Color c);
   /// Triangles (optionally textured); indices into `vertices`.
@@ -65,6 +84,9 @@ class Renderer {
   void FillRoundedRect(Rect r, float radius, Color c);
   /// A polyline of the given width with round joins; `closed` joins the last point to the first.
   void DrawPolyline(std::span<const Vec2> points, float width, Color c, bool closed = false);
+  /// The same with a width per point (pixels).
+  void DrawPolyline(std::span<const Vec2> points, std::span<const float> widths, Color c,
+                    bool closed = false);
   /// Draws `texture` onto the quad with corners in order top-left, top-right, bottom-right,
   /// bottom-left, tinted by `tint` (alpha included).
   void DrawTexture(const Texture& texture, const Vec2 corners[4], Color tint,
@@ -72,13 +94,26 @@ class Renderer {
   /// Restricts drawing to a pixel rectangle; an empty rect removes the clip.
   void SetClip(Rect r);
 
-  /// Rasterises an SVG at the given pixel size (0 for one side keeps the aspect ratio).
+  // Asset loads take a path relative to the asset folder (or an absolute one). A missing or
+  // broken file gives one error line per path and a null texture; nothing throws.
+
+  /// Rasterises an SVG at the given pixel size (0 for one side keeps the aspect ratio). The
+  /// SVG keeps its own aspect ratio, so the texture covers width x height and may exceed
+  /// one of them; cached per (path, size).
   std::shared_ptr<Texture> LoadSvg(const std::string& path, int width, int height);
+  /// Width and height of an SVG document (its width/height, else its viewBox); 0 when
+  /// unreadable.
+  Vec2 SvgSize(const std::string& path);
+  /// A PNG (or any format SDL_image reads) at its own size; cached per path.
   std::shared_ptr<Texture> LoadImage(const std::string& path);
   std::shared_ptr<Texture> CreateStreamingTexture(int width, int height);
-  /// Text rendered with a TTF font at `pointSize` pixels; wrapped when wrapWidth > 0.
+  /// Text rendered with a TTF font at `pointSize` pixels; wrapped when wrapWidth > 0, and
+  /// at every '\n'. Cached per (font, size, text, colour, wrap, alignment); render white and
+  /// tint with DrawTexture for text whose colour or alpha changes. `align` places the lines
+  /// of a multi-line text: -1 left, 0 centre, 1 right. Null for empty text.
   std::shared_ptr<Texture> RenderText(const std::string& fontPath, int pointSize,
-                                      const std::string& utf8, Color c, int wrapWidth = 0);
+                                      const std::string& utf8, Color c, int wrapWidth = 0,
+                                      int align = -1);
   /// Pixel size of a text line without rendering it.
   Vec2 MeasureText(const std::string& fontPath, int pointSize, const std::string& utf8);
 
@@ -89,8 +124,15 @@ class Renderer {
 
   /// RGB bytes (3 per pixel, rows top to bottom) of the current target or screen.
   bool ReadPixels(std::vector<unsigned char>& rgb, int& width, int& height);
+  /// The same for a pixel rectangle of it (clipped to it).
+  bool ReadPixels(Rect area, std::vector<unsigned char>& rgb, int& width, int& height);
+  /// Size of what is drawn into now: the bound target, else the screen.
+  int targetWidth() const;
+  int targetHeight() const;
   /// Writes the current target or screen as a 24-bit RGB PNG without alpha.
   bool SavePng(const std::string& path, std::string* error = nullptr);
+  /// Shows the frame in the window; in headless mode it only ends the frame. Cached SVG
+  /// rasters and texts unused for a few hundred frames are released here.
   void Present();
 
  private:

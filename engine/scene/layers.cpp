@@ -14,6 +14,9 @@ std::array<std::string, Layers::kCount>& Names() {
     n[4] = "Water";
     n[5] = "UI";
     n[8] = "DontDraw";
+    n[9] = "Wall";
+    n[10] = "Stroke";
+    n[11] = "Trigger";
     return n;
   }();
   return names;

@@ -11,6 +11,9 @@ struct Layers {
   static constexpr int kIgnoreRaycast = 2;
   static constexpr int kUI = 5;
   static constexpr int kDontDraw = 8;
+  static constexpr int kWall = 9;      ///< level geometry that blocks drawing
+  static constexpr int kStroke = 10;   ///< the drawing object and drawn bodies
+  static constexpr int kTrigger = 11;  ///< checkpoint areas (never block drawing)
   /// Index of a layer by name, or -1.
   static int NameToLayer(const std::string& name);
   static std::string LayerToName(int layer);

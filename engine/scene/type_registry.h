@@ -40,8 +40,10 @@ template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& t) : type_(t) {}
-  template <class M>
-  TypeBuilder& Field(const std::string& name, M T::*member) {
+  /// Declares a field; `member` may belong to a base class of T.
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Field(const std::string& name, M C::*member) {
     FieldDesc d;
     d.name = name;
     d.typeName = FieldCodec<M>::Name();

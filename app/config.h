@@ -1,0 +1,35 @@
+#pragma once
+// Deployment settings from the --config file: addresses, ad unit and keys, push topic, and
+// the behaviour of the local ad back-end. Every key is optional; an unknown key is an error.
+#include <string>
+
+namespace app {
+
+struct LocalAdSettings {
+  std::string fill = "always";  ///< "always", "never" or "fail-first"
+  int failFirstLoads = 0;       ///< with "fail-first": loads that fail before one succeeds
+  double loadSeconds = 0.5;     ///< load latency
+  double videoSeconds = 5;      ///< how long the rewarded video plays
+  double revenue = 0.01;        ///< reported revenue of one impression
+};
+
+struct Config {
+  std::string storeUrl = "https://play.google.com/store/apps/details?id=com.zentrovo.drawline";
+  std::string instagramUrl = "https://www.instagram.com/zentrovo";
+  std::string facebookUrl = "https://www.facebook.com/zentrovo";
+  std::string youtubeUrl = "https://www.youtube.com/@zentrovo/videos";
+  std::string twitterUrl = "https://twitter.com/zentrovo";
+  std::string websiteUrl = "https://zentrovo.example";
+  std::string adUnitId = "rewarded-main";
+  std::string adSdkKey;
+  std::string pushTopic = "zentrovo-news";
+  std::string remoteConfigUrl;
+  std::string analyticsUrl;
+  LocalAdSettings ads;
+};
+
+/// Reads `path` into `out`; false with a one-line reason (unreadable, bad JSON, unknown key
+/// named, wrong type).
+bool LoadConfig(const std::string& path, Config& out, std::string* error);
+
+}  // namespace app

@@ -1,0 +1,163 @@
+#include "app/game_session.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "core/game_controller.h"
+#include "core/level.h"
+#include "engine/log/log.h"
+#include "engine/math/random.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/ui_system.h"
+#include "level_blocks/hint_dot.h"
+#include "ui/ui_controller.h"
+
+namespace app {
+namespace {
+
+const char* const kScreens[] = {"MainMenu",   "Settings",        "GamePlay",   "WinPopup",
+                                "LosePopup",  "ListLevel",       "RatePopup",  "LoadingAdsPopup",
+                                "RewardedAd", "CrossAds"};
+
+/// The main scene with the command line's start options applied to its game controller.
+nlohmann::json MainSceneWithOptions(const nlohmann::json& doc, const ProgramOptions& o) {
+  nlohmann::json patched = doc;
+  std::function<void(nlohmann::json&)> visit = [&](nlohmann::json& obj) {
+    if (obj.contains("components"))
+      for (auto& c : obj["components"])
+        if (c.value("type", "") == "GameController" && o.unlockAll) c["unlockAllLevel"] = true;
+    if (obj.contains("children"))
+      for (auto& ch : obj["children"]) visit(ch);
+  };
+  if (patched.contains("objects"))
+    for (auto& obj : patched["objects"]) visit(obj);
+  return patched;
+}
+
+}  // namespace
+
+GameSession::GameSession(const ProgramOptions& options) : options_(options) {}
+
+GameSession::~GameSession() {
+  runtime_.reset();
+  engine::PlayerPrefs::Close();
+}
+
+bool GameSession::Start(std::string* error, int* exitCode) {
+  *exitCode = 2;
+  if (!options_.configFile.empty() && !LoadConfig(options_.configFile, config_, error)) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  if (ec) {
+    *error = "cannot create the data directory " + options_.dataDir + ": " + ec.message();
+    return false;
+  }
+  std::filesystem::create_directories(options_.cacheDir, ec);
+  engine::PlayerPrefs::Open(options_.dataDir + "/prefs.db");
+  engine::Random::Seed(options_.seed);
+
+  engine::RuntimeOptions ro;
+  ro.headless = options_.headless;
+  ro.width = options_.width;
+  ro.height = options_.height;
+  ro.inputFile = options_.inputFile;
+  ro.traceFile = options_.traceFile;
+  ro.seconds = options_.seconds;
+  ro.frames = options_.frames;
+  runtime_ = std::make_unique<engine::Runtime>(ro);
+  if (!runtime_->Init(error)) return false;
+  WireInput();
+
+  *exitCode = 1;
+  std::string why;
+  const nlohmann::json* doc = engine::Resources::LoadJson("Main", &why);
+  if (!doc) {
+    *error = "cannot load the main scene: " + why;
+    return false;
+  }
+  auto roots = engine::SceneLoader::Build(runtime_->scene(), MainSceneWithOptions(*doc, options_),
+                                          "Main.json", nullptr, &why);
+  if (roots.empty()) {
+    *error = why.empty() ? "the main scene is empty" : why;
+    return false;
+  }
+  for (auto* r : roots) r->persistent = true;
+  return true;
+}
+
+void GameSession::WireInput() {
+  engine::Runtime& rt = *runtime_;
+  engine::Scene& scene = rt.scene();
+  engine::InputScript& script = rt.script();
+  script.SetWorldToScreen([](engine::Vec2 w) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return w;
+    engine::Vec3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
+    return engine::Vec2{s.x, s.y};
+  });
+  script.SetNamedStroke([](const std::string& name) {
+    std::vector<engine::Vec2> pts;
+    GameController* gc = GameController::instance.Get();
+    Level* level = gc ? gc->currentLevel.Get() : nullptr;
+    if (name != "hint" || !level) return pts;
+    for (auto& d : level->listHintDot)
+      if (d) pts.push_back(d->transform()->position().xy());
+    return pts;
+  });
+  script.SetHandler("tap", [&scene](const nlohmann::json& l) {
+    engine::UISystem::Of(scene).Tap(l["tap"].get<std::string>());
+  });
+  rt.onPointer = [&scene](const engine::PointerState& p) {
+    engine::UISystem::Of(scene).ProcessPointer(p);
+  };
+  rt.snapshotFields = [this](nlohmann::ordered_json& r) { FillSnapshot(r); };
+}
+
+void GameSession::FillSnapshot(nlohmann::ordered_json& r) const {
+  engine::Scene& scene = runtime_->scene();
+  UIController* ui = UIController::instance.Get();
+  GameController* gc = GameController::instance.Get();
+  Level* level = gc ? gc->currentLevel.Get() : nullptr;
+  r["state"] = ui && ui->currentState == UIController::State::Play ? "Play" : "None";
+  r["currentLevelID"] = gc ? gc->currentLevelID : 0;
+  r["level"] = gc ? gc->loadedLevelNumber : 0;
+  nlohmann::ordered_json screens = nlohmann::ordered_json::array();
+  nlohmann::ordered_json texts = nlohmann::ordered_json::object();
+  for (const char* name : kScreens) {
+    engine::GameObject* s = scene.Find(name);
+    if (!s || !s->activeInHierarchy()) continue;
+    screens.push_back(name);
+    for (auto& [path, text] : engine::UISystem::Of(scene).VisibleTexts(*s)) texts[path] = text;
+  }
+  r["screens"] = std::move(screens);
+  r["texts"] = std::move(texts);
+  nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+  for (auto& [key, value] : engine::PlayerPrefs::Keys()) {
+    if (std::holds_alternative<int>(value))
+      prefs[key] = std::get<int>(value);
+    else
+      prefs[key] = std::get<std::string>(value);
+  }
+  r["prefs"] = std::move(prefs);
+  r["levelFlags"] = {{"isPlay", level && level->isPlay},
+                     {"isCheckLoseWin", level && level->isCheckLoseWin},
+                     {"isCheckShow", level && level->isCheckShow},
+                     {"dist", level ? level->dist : 0.f}};
+}
+
+int RunPlay(const ProgramOptions& options) {
+  GameSession session(options);
+  std::string error;
+  int code = 0;
+  if (!session.Start(&error, &code)) {
+    std::cerr << "zentrovo: " << error << "\n";
+    return code;
+  }
+  session.runtime().Run();
+  return 0;
+}
+
+}  // namespace app

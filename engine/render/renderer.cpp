@@ -1,0 +1,271 @@
+#include "engine/render/renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/log.h"
+#include "engine/render/renderer_impl.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+namespace {
+
+Renderer* gCurrent = nullptr;
+
+}  // namespace
+
+Texture::~Texture() {
+  if (tex_ && (!tracked_ || !owner_.expired())) SDL_DestroyTexture(tex_);
+}
+
+void Texture::Update(const unsigned char* rgba, int pitch) {
+  if (valid() && rgba) SDL_UpdateTexture(tex_, nullptr, rgba, pitch);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    log::Error("Renderer: invalid headless size " + std::to_string(width) + "x" +
+               std::to_string(height));
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->impl_ = std::make_unique<Impl>();
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+  if (!r->renderer_) {
+    log::Error(std::string("Renderer: cannot create the offscreen renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  Screen::SetSize(width, height);
+  gCurrent = r.get();
+  return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const std::string& title,
+                                                   std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError();
+    return nullptr;
+  };
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->impl_ = std::make_unique<Impl>();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video device");
+  r->impl_->ownsVideo = true;
+  r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width, height, SDL_WINDOW_RESIZABLE);
+  if (!r->window_) return fail("cannot open a window");
+  r->renderer_ =
+      SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!r->renderer_) return fail("cannot create a renderer");
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r->renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+    r->impl_->fillMode = FillMode::Triangles;
+  Screen::SetSize(r->width(), r->height());
+  gCurrent = r.get();
+  return r;
+}
+
+Renderer::~Renderer() {
+  if (gCurrent == this) gCurrent = nullptr;
+  if (impl_) {
+    impl_->targets.clear();
+    impl_->svgs.clear();
+    impl_->texts.clear();
+    impl_->images.clear();
+    for (auto& [key, font] : impl_->fonts)
+      if (font) TTF_CloseFont(font);
+    impl_->fonts.clear();
+    if (impl_->ownsTtf) TTF_Quit();
+    impl_->alive.reset();  // textures still held elsewhere now know SDL frees them
+  }
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (impl_ && impl_->ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Renderer* Renderer::Current() { return gCurrent; }
+
+int Renderer::width() const {
+  if (surface_) return surface_->w;
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+  return w;
+}
+
+int Renderer::height() const {
+  if (surface_) return surface_->h;
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+  return h;
+}
+
+int Renderer::targetWidth() const {
+  const auto& t = impl_->targets;
+  return t.empty() || !t.back() ? width() : t.back()->width();
+}
+
+int Renderer::targetHeight() const {
+  const auto& t = impl_->targets;
+  return t.empty() || !t.back() ? height() : t.back()->height();
+}
+
+void Renderer::Clear(Color c) {
+  SDL_Color s = impl::ToSdl(c);
+  SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+  SDL_RenderClear(renderer_);
+}
+
+void Renderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                             const Texture* texture) {
+  if (vertices.empty()) return;
+  if (texture && !texture->valid()) return;
+  auto& out = impl_->vertexScratch;
+  out.resize(vertices.size());
+  bool opaque = true;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    out[i] = {{v.position.x, v.position.y}, impl::ToSdl(v.color), {v.uv.x, v.uv.y}};
+    opaque = opaque && out[i].color.a == 255;
+  }
+  if (!texture) impl::SetBlend(renderer_, opaque);
+  SDL_RenderGeometry(renderer_, texture ? texture->sdl() : nullptr, out.data(),
+                     static_cast<int>(out.size()), indices.empty() ? nullptr : indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void Renderer::DrawTexture(const Texture& texture, const Vec2 corners[4], Color tint, Rect uv) {
+  if (!texture.valid()) return;
+  const Vec2 uvs[4] = {{uv.x, uv.y},
+                       {uv.x + uv.width, uv.y},
+                       {uv.x + uv.width, uv.y + uv.height},
+                       {uv.x, uv.y + uv.height}};
+  Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {corners[i], tint, uvs[i]};
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  DrawTriangles(v, kQuad, &texture);
+}
+
+void Renderer::SetClip(Rect r) {
+  if (r.width <= 0 || r.height <= 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height))};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+std::shared_ptr<Texture> Renderer::CreateStreamingTexture(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     width, height);
+  if (!t) {
+    log::Error(std::string("Renderer: cannot create a streaming texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return impl_->Wrap(t, width, height);
+}
+
+std::shared_ptr<Texture> Renderer::CreateTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     width, height);
+  if (!t) {
+    log::Error(std::string("Renderer: cannot create a render target: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return impl_->Wrap(t, width, height);
+}
+
+void Renderer::BeginTarget(const std::shared_ptr<Texture>& target) {
+  if (!target || !target->valid() || SDL_SetRenderTarget(renderer_, target->sdl()) != 0) {
+    log::Error("Renderer: the render target cannot be bound");
+    // Keep Begin/End balanced: draw to the current target meanwhile.
+    impl_->targets.push_back(impl_->targets.empty() ? nullptr : impl_->targets.back());
+    return;
+  }
+  impl_->targets.push_back(target);
+}
+
+void Renderer::EndTarget() {
+  if (impl_->targets.empty()) return;
+  impl_->targets.pop_back();
+  const auto* next = impl_->targets.empty() ? nullptr : impl_->targets.back().get();
+  SDL_SetRenderTarget(renderer_, next && next->valid() ? next->sdl() : nullptr);
+}
+
+bool Renderer::ReadPixels(std::vector<unsigned char>& rgb, int& width, int& height) {
+  return ReadPixels(Rect{}, rgb, width, height);
+}
+
+bool Renderer::ReadPixels(Rect area, std::vector<unsigned char>& rgb, int& width, int& height) {
+  int tw = targetWidth(), th = targetHeight();
+  SDL_Rect full{0, 0, tw, th};
+  SDL_Rect want = full;
+  if (area.width > 0 && area.height > 0) {
+    SDL_Rect asked{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
+                   static_cast<int>(area.height)};
+    if (!SDL_IntersectRect(&asked, &full, &want)) want = {0, 0, 0, 0};
+  }
+  width = want.w;
+  height = want.h;
+  if (width <= 0 || height <= 0) {
+    rgb.clear();
+    return false;
+  }
+  rgb.resize(static_cast<size_t>(width) * height * 3);
+  if (SDL_RenderReadPixels(renderer_, &want, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) != 0) {
+    log::Error(std::string("Renderer: cannot read pixels: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::SavePng(const std::string& path, std::string* error) {
+  std::vector<unsigned char> rgb;
+  int w = 0, h = 0;
+  if (!ReadPixels(rgb, w, h)) {
+    if (error) *error = "nothing to read back";
+    return false;
+  }
+  return WriteRgbPng(path, rgb.data(), w, h, error);
+}
+
+void Renderer::Present() {
+  if (window_) SDL_RenderPresent(renderer_);
+  ++impl_->frame;
+  impl_->Evict();
+}
+
+bool WriteRgbPng(const std::string& path, const unsigned char* rgb, int width, int height,
+                 std::string* error) {
+  if (!rgb || width <= 0 || height <= 0) {
+    if (error) *error = "empty image";
+    return false;
+  }
+  // The surface only borrows the pixels; IMG_SavePNG does not write through it.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgb), width,
+                                                      height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
+  if (!s) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    if (error) *error = "cannot write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+// Renderer: filled shapes and strokes, as pixel spans or as triangles (FillMode).
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/render/geometry.h"
+#include "engine/render/renderer_impl.h"
+
+namespace engine {
+namespace {
+
+// Rows of one colour with the same run stacked into one rectangle.
+void SpansToRects(const std::vector<geometry::Span>& spans, std::vector<SDL_FRect>& rects) {
+  rects.clear();
+  size_t prevBegin = 0, prevEnd = 0;  // rectangles that reach the previous row
+  size_t i = 0;
+  while (i < spans.size()) {
+    int y = spans[i].y;
+    size_t rowBegin = rects.size();
+    size_t p = prevBegin;
+    for (; i < spans.size() && spans[i].y == y; ++i) {
+      const geometry::Span& s = spans[i];
+      while (p < prevEnd && rects[p].x < static_cast<float>(s.x0)) ++p;
+      if (p < prevEnd && rects[p].y + rects[p].h == static_cast<float>(y) &&
+          rects[p].x == static_cast<float>(s.x0) && rects[p].w == static_cast<float>(s.x1 - s.x0)) {
+        rects[p].h += 1;
+        // Keep the rows' rectangles in x order: move the grown one into this row's range.
+        rects.push_back(rects[p]);
+        rects[p].w = -1;  // spent; dropped below
+      } else {
+        rects.push_back(
+            {static_cast<float>(s.x0), static_cast<float>(y), static_cast<float>(s.x1 - s.x0), 1});
+      }
+    }
+    prevBegin = rowBegin;
+    prevEnd = rects.size();
+  }
+  std::erase_if(rects, [](const SDL_FRect& r) { return r.w < 0; });
+}
+
+// Writes spans straight into an ARGB8888 surface, blending like SDL_BLENDMODE_BLEND. SDL's
+// own rectangle fill uses non-temporal stores that make short rows several times slower.
+void WriteSpans(SDL_Renderer* r, SDL_Surface* s, const std::vector<geometry::Span>& spans,
+                SDL_Color c) {
+  SDL_Rect clip{0, 0, s->w, s->h};
+  if (SDL_RenderIsClipEnabled(r)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(r, &set);
+    if (!SDL_IntersectRect(&set, &clip, &clip)) return;
+  }
+  const Uint32 a = c.a, inv = 255 - a;
+  const Uint32 solid = 0xff000000u | Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
+  // Source colour premultiplied by its alpha, per channel.
+  const Uint32 pr = c.r * a, pg = c.g * a, pb = c.b * a;
+  for (const geometry::Span& sp : spans) {
+    if (sp.y < clip.y || sp.y >= clip.y + clip.h) continue;
+    int x0 = std::max(sp.x0, clip.x), x1 = std::min(sp.x1, clip.x + clip.w);
+    if (x0 >= x1) continue;
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + sp.y * s->pitch);
+    if (a == 255) {
+      std::fill(row + x0, row + x1, solid);
+      continue;
+    }
+    for (Uint32* p = row + x0; p < row + x1; ++p) {
+      Uint32 d = *p;
+      Uint32 dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
+      dr = (pr + dr * inv) / 255;
+      dg = (pg + dg * inv) / 255;
+      db = (pb + db * inv) / 255;
+      da = a + da * inv / 255;
+      *p = da << 24 | dr << 16 | dg << 8 | db;
+    }
+  }
+}
+
+void Fan(int count, int base, std::vector<int>& indices) {
+  for (int i = 1; i + 1 < count; ++i) {
+    indices.push_back(base);
+    indices.push_back(base + i);
+    indices.push_back(base + i + 1);
+  }
+}
+
+}  // namespace
+
+FillMode Renderer::fillMode() const { return impl_->fillMode; }
+void Renderer::SetFillMode(FillMode mode) { impl_->fillMode = mode; }
+
+void Renderer::Impl::FillContours(SDL_Renderer* r, SDL_Surface* direct, int width, int height,
+                                  Color c) {
+  Impl& impl = *this;
+  SDL_Color col = impl::ToSdl(c);
+  if (col.a == 0 || impl.contours.ends.empty()) return;
+  impl::SetBlend(r, col.a == 255);
+  if (impl.fillMode == FillMode::Spans) {
+    impl.spans.clear();
+    geometry::FillSpans(impl.contours, width, height, impl.spans);
+    if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(direct)) {
+      SDL_RenderFlush(r);  // what SDL has queued goes under these pixels
+      WriteSpans(r, direct, impl.spans, col);
+      return;
+    }
+    SpansToRects(impl.spans, impl.rects);
+    if (impl.rects.empty()) return;
+    SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectsF(r, impl.rects.data(), static_cast<int>(impl.rects.size()));
+    return;
+  }
+  auto& idx = impl.indexScratch;
+  idx.clear();
+  int start = 0;
+  for (int end : impl.contours.ends) {
+    std::span<const Vec2> pts(impl.contours.points.data() + start,
+                              static_cast<size_t>(end - start));
+    if (pts.size() >= 3) {
+      if (geometry::IsConvex(pts))
+        Fan(static_cast<int>(pts.size()), start, idx);
+      else
+        geometry::Triangulate(pts, idx, start);
+    }
+    start = end;
+  }
+  const auto& points = impl.contours.points;
+  auto& verts = impl.vertexScratch;
+  verts.resize(points.size());
+  for (size_t i = 0; i < points.size(); ++i) verts[i] = {{points[i].x, points[i].y}, col, {0, 0}};
+  if (!idx.empty())
+    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void Renderer::FillPolygon(std::span<const Vec2> points, Color c) {
+  if (points.size() < 3) return;
+  impl_->contours.Clear();
+  impl_->contours.points.assign(points.begin(), points.end());
+  impl_->contours.Close();
+  impl_->FillContours(renderer_, impl_->targets.empty() ? surface_ : nullptr, targetWidth(),
+                      targetHeight(), c);
+}
+
+void Renderer::FillCircle(Vec2 centre, float radius, Color c) {
+  if (radius <= 0) return;
+  impl_->contours.Clear();
+  geometry::AppendCircle(centre, radius, geometry::CircleSegments(radius), impl_->contours.points);
+  impl_->contours.Close();
+  impl_->FillContours(renderer_, impl_->targets.empty() ? surface_ : nullptr, targetWidth(),
+                      targetHeight(), c);
+}
+
+void Renderer::FillRoundedRect(Rect r, float radius, Color c) {
+  if (r.width <= 0 || r.height <= 0) return;
+  impl_->contours.Clear();
+  geometry::AppendRoundedRect(r, radius, std::max(2, geometry::CircleSegments(radius) / 4),
+                              impl_->contours.points);
+  impl_->contours.Close();
+  impl_->FillContours(renderer_, impl_->targets.empty() ? surface_ : nullptr, targetWidth(),
+                      targetHeight(), c);
+}
+
+void Renderer::DrawPolyline(std::span<const Vec2> points, float width, Color c, bool closed) {
+  if (points.size() < 2 || width <= 0) return;
+  std::vector<float> widths(points.size(), width);
+  DrawPolyline(points, widths, c, closed);
+}
+
+void Renderer::DrawPolyline(std::span<const Vec2> points, std::span<const float> widths, Color c,
+                            bool closed) {
+  impl_->contours.Clear();
+  geometry::StrokePolyline(points, widths, closed, impl_->contours);
+  impl_->FillContours(renderer_, impl_->targets.empty() ? surface_ : nullptr, targetWidth(),
+                      targetHeight(), c);
+}
+
+}  // namespace engine

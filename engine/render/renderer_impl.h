@@ -1,0 +1,71 @@
+#pragma once
+// Private state of Renderer shared by its drawing half (renderer.cpp) and its asset half
+// (renderer_assets.cpp): texture caches, fonts and scratch buffers.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/geometry.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace impl {
+
+inline Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+inline SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+/// Opaque drawing skips blending: SDL's software renderer blends each triangle through a
+/// temporary surface, which costs several times the plain fill.
+inline void SetBlend(SDL_Renderer* r, bool opaque) {
+  SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace impl
+
+struct Renderer::Impl {
+  /// Expires when the renderer goes; textures check it before freeing themselves.
+  std::shared_ptr<int> alive = std::make_shared<int>(0);
+  bool ownsVideo = false;  // SDL_InitSubSystem(VIDEO) done by this renderer
+  bool ownsTtf = false;
+
+  struct Cached {
+    std::shared_ptr<Texture> texture;  // null: the load failed (already reported)
+    long long lastUsed = 0;
+  };
+  std::unordered_map<std::string, Cached> svgs;   // "path|w|h"
+  std::unordered_map<std::string, Cached> texts;  // font|size|colour|wrap|align|text
+  std::unordered_map<std::string, Cached> images;
+  std::unordered_map<std::string, Vec2> svgSizes;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // null: cannot be opened
+  std::set<std::string> reported;                          // paths whose failure was logged
+  long long frame = 0;
+
+  std::vector<std::shared_ptr<Texture>> targets;  // bound render targets, innermost last
+
+  FillMode fillMode = FillMode::Spans;
+  std::vector<SDL_Vertex> vertexScratch;
+  std::vector<int> indexScratch;
+  geometry::Contours contours;
+  std::vector<geometry::Span> spans;
+  std::vector<SDL_FRect> rects;
+
+  std::shared_ptr<Texture> Wrap(SDL_Texture* t, int w, int h) {
+    return std::make_shared<Texture>(t, w, h, std::weak_ptr<void>(alive));
+  }
+  /// Logs `message` once per `key`.
+  void ReportOnce(const std::string& key, const std::string& message);
+  TTF_Font* Font(const std::string& path, int pointSize);
+  /// Fills the union of `contours` with one colour, the way fillMode says; spans go
+  /// straight into `direct` when it is given (the headless screen with no target bound).
+  void FillContours(SDL_Renderer* r, SDL_Surface* direct, int width, int height, Color c);
+  void Evict();
+};
+
+}  // namespace engine

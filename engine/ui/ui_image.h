@@ -1,0 +1,39 @@
+#pragma once
+// A UI picture: a sprite (SVG or PNG, rasterised at its drawn size), a video or other
+// texture, or a flat rectangle with optional rounded corners, tinted by `color`.
+#include <memory>
+#include <string>
+
+#include "engine/scene/colored.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_registry_fwd.h"
+
+namespace engine {
+
+class Texture;
+
+class UIImage : public Component, public Colored {
+  ZEN_COMPONENT(UIImage)
+ public:
+  Color color = Color::White();
+  std::string sprite;      ///< asset path ("ui/button.svg"); empty draws a flat shape
+  float cornerRadius = 0;  ///< reference pixels, for the flat shape
+  bool raycastTarget = true;
+
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
+
+  /// Resizes the element to the picture's own size (one reference pixel per picture
+  /// pixel). An error line when there is no picture or it cannot be read.
+  void SetNativeSize();
+
+  /// Shows `texture` (a video frame, a render target) instead of the sprite; null returns
+  /// to the sprite.
+  void SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+ private:
+  std::shared_ptr<Texture> texture_;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/video/video_decoder.h"
+
+#include "engine/log/log.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libswscale/swscale.h>
+}
+
+namespace engine {
+namespace {
+
+std::string AvError(int code) {
+  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, buf, sizeof buf);
+  return buf;
+}
+
+}  // namespace
+
+VideoDecoder::VideoDecoder() {
+  // Our own error lines say what failed; the library's console chatter would only repeat it.
+  av_log_set_level(AV_LOG_FATAL);
+}
+
+VideoDecoder::~VideoDecoder() { Close(); }
+
+void VideoDecoder::Close() {
+  av_frame_free(&frame_);
+  av_packet_free(&pkt_);
+  sws_freeContext(sws_);
+  sws_ = nullptr;
+  avcodec_free_context(&dec_);
+  avformat_close_input(&fmt_);
+  stream_ = -1;
+  width_ = height_ = 0;
+  draining_ = haveFrame_ = false;
+  firstPts_ = -1;
+  lastPts_ = loopOffset_ = time_ = 0;
+  framesThisPass_ = loops_ = 0;
+}
+
+bool VideoDecoder::Fail(const std::string& why) {
+  log::Error("Video file not playable: " + path_ + " (" + why + ")");
+  Close();
+  return false;
+}
+
+bool VideoDecoder::Open(const std::string& path) {
+  Close();
+  path_ = path;
+  int r = avformat_open_input(&fmt_, path.c_str(), nullptr, nullptr);
+  if (r < 0) return Fail(AvError(r));
+  if ((r = avformat_find_stream_info(fmt_, nullptr)) < 0) return Fail(AvError(r));
+  const AVCodec* codec = nullptr;
+  stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  if (stream_ < 0 || !codec) return Fail("no video stream");
+  AVStream* st = fmt_->streams[stream_];
+  dec_ = avcodec_alloc_context3(codec);
+  if (!dec_) return Fail("out of memory");
+  if ((r = avcodec_parameters_to_context(dec_, st->codecpar)) < 0) return Fail(AvError(r));
+  if ((r = avcodec_open2(dec_, codec, nullptr)) < 0) return Fail(AvError(r));
+  if (dec_->width <= 0 || dec_->height <= 0) return Fail("no frame size");
+  width_ = dec_->width;
+  height_ = dec_->height;
+  timeBase_ = av_q2d(st->time_base);
+  AVRational rate = av_guess_frame_rate(fmt_, st, nullptr);
+  frameDuration_ = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 30;
+  pkt_ = av_packet_alloc();
+  frame_ = av_frame_alloc();
+  if (!pkt_ || !frame_) return Fail("out of memory");
+  return true;
+}
+
+bool VideoDecoder::SeekToStart() {
+  const AVStream* st = fmt_->streams[stream_];
+  int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+  int r = av_seek_frame(fmt_, stream_, start, AVSEEK_FLAG_BACKWARD);
+  if (r < 0) return Fail("cannot seek to the start: " + AvError(r));
+  avcodec_flush_buffers(dec_);
+  draining_ = false;
+  framesThisPass_ = 0;
+  return true;
+}
+
+void VideoDecoder::Rewind() {
+  if (!fmt_ || !SeekToStart()) return;
+  haveFrame_ = false;
+  lastPts_ = loopOffset_ = time_ = 0;
+  loops_ = 0;
+}
+
+bool VideoDecoder::DecodeNext() {
+  if (!fmt_) return false;
+  haveFrame_ = false;
+  for (;;) {
+    int r = avcodec_receive_frame(dec_, frame_);
+    if (r == 0) {
+      int64_t ts = frame_->best_effort_timestamp;
+      double pts;
+      if (ts != AV_NOPTS_VALUE) {
+        if (firstPts_ < 0) firstPts_ = static_cast<double>(ts) * timeBase_;
+        pts = static_cast<double>(ts) * timeBase_ - firstPts_;
+      } else {
+        pts = framesThisPass_ == 0 ? 0 : lastPts_ + frameDuration_;
+      }
+      lastPts_ = pts;
+      ++framesThisPass_;
+      haveFrame_ = true;
+      time_ = loopOffset_ + pts;
+      return true;
+    }
+    if (r == AVERROR_EOF) {
+      if (!looping) return false;
+      // A pass without a single frame would loop for ever.
+      if (framesThisPass_ == 0) return Fail("no frame decodes");
+      loopOffset_ += lastPts_ + frameDuration_;
+      ++loops_;
+      if (!SeekToStart()) return false;
+      continue;
+    }
+    if (r != AVERROR(EAGAIN)) return Fail(AvError(r));
+    if (draining_) return Fail("decoder stalled at the end");
+
+    r = av_read_frame(fmt_, pkt_);
+    if (r == AVERROR_EOF) {
+      avcodec_send_packet(dec_, nullptr);  // flush the frames held back for reordering
+      draining_ = true;
+      continue;
+    }
+    if (r < 0) return Fail(AvError(r));
+    if (pkt_->stream_index == stream_) {
+      r = avcodec_send_packet(dec_, pkt_);
+      // A damaged packet loses its frame; the stream goes on.
+      if (r < 0 && r != AVERROR_INVALIDDATA) {
+        av_packet_unref(pkt_);
+        return Fail(AvError(r));
+      }
+    }
+    av_packet_unref(pkt_);
+  }
+}
+
+bool VideoDecoder::ConvertTo(std::vector<uint8_t>& rgba) {
+  if (!haveFrame_) return false;
+  sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height,
+                              static_cast<AVPixelFormat>(frame_->format), width_, height_,
+                              AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!sws_) return false;
+  rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
+  int stride[4] = {width_ * 4, 0, 0, 0};
+  sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, stride);
+  return true;
+}
+
+}  // namespace engine

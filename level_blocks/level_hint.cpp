@@ -1,0 +1,3 @@
+#include "level_blocks/level_hint.h"
+
+ZEN_REGISTER(LevelHint, engine::Component) { type.Field("pass", &LevelHint::pass); }

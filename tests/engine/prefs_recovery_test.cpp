@@ -1,0 +1,265 @@
+// The preference store under failure: a process killed right after a write, damaged files
+// moved aside for an empty store, and a locked file or read-only folder where nothing may be
+// deleted and the run goes on in memory.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "engine/log/log.h"
+#include "engine/prefs/preference_store.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/prefs_test_XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() {
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(path);
+  }
+  std::string File(const char* name) const { return (path / name).string(); }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(path)) names.insert(e.path().filename().string());
+    return names;
+  }
+};
+
+/// Error lines written while it lives; stderr stays quiet.
+struct ErrorLines {
+  std::vector<std::string> lines;
+  int id;
+  ErrorLines() {
+    log::SetStderrEnabled(false);
+    id = log::AddListener([this](log::Level level, std::string_view msg) {
+      if (level == log::Level::Error) lines.emplace_back(msg);
+    });
+  }
+  ~ErrorLines() {
+    log::RemoveListener(id);
+    log::SetStderrEnabled(true);
+  }
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// A real store file with enough rows to span many pages.
+std::string BuildStoreFile(const std::string& path) {
+  {
+    PreferenceStore store(path);
+    for (int i = 0; i < 400; ++i)
+      store.SetString("adsInfor" + std::to_string(i), std::string(200, 'a' + i % 26));
+  }
+  return ReadFile(path);
+}
+
+TEST(PreferenceStoreRecovery, AcknowledgedWritesSurviveKillNine) {
+  TempDir dir;
+  std::string file = dir.File("prefs.db");
+  constexpr int kAcked = 40;
+  int ack[2];
+  ASSERT_EQ(pipe(ack), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ack[0]);
+    PreferenceStore store(file);
+    // Writes on until killed, acknowledging each pair of writes once the setters returned.
+    for (int i = 0; i < 100000; ++i) {
+      store.SetInt("Level" + std::to_string(i), i);
+      store.SetString("Name" + std::to_string(i), "n" + std::to_string(i));
+      if (write(ack[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+    _exit(0);
+  }
+  close(ack[1]);
+  int received = 0, last = -1;
+  while (received < kAcked && read(ack[0], &last, sizeof last) == sizeof last) ++received;
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ack[0]);
+  ASSERT_EQ(received, kAcked);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  ErrorLines errors;
+  PreferenceStore store(file);
+  EXPECT_TRUE(store.persistent());
+  for (int i = 0; i < kAcked; ++i) {
+    EXPECT_EQ(store.GetInt("Level" + std::to_string(i), -1), i);
+    EXPECT_EQ(store.GetString("Name" + std::to_string(i)), "n" + std::to_string(i));
+  }
+  EXPECT_TRUE(errors.lines.empty());
+}
+
+TEST(PreferenceStoreRecovery, DamagedFileIsMovedAsideForAnEmptyStore) {
+  struct Case {
+    const char* name;
+    std::string (*damage)(const std::string& good);
+  } cases[] = {
+      {"random bytes",
+       [](const std::string&) {
+         std::mt19937 rng(7);
+         std::string bytes(8192, '\0');
+         for (char& c : bytes) c = static_cast<char>(rng());
+         return bytes;
+       }},
+      {"truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+      {"header overwritten",
+       [](const std::string& good) { return std::string(16, 'X') + good.substr(16); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string file = dir.File("prefs.db");
+    std::string damaged = c.damage(BuildStoreFile(file));
+    WriteFile(file, damaged);
+    WriteFile(file + "-wal", "stale log");  // must move with the main file
+
+    ErrorLines errors;
+    {
+      PreferenceStore store(file);
+      EXPECT_TRUE(store.persistent());
+      EXPECT_TRUE(store.Keys().empty());
+      EXPECT_TRUE(store.SetInt("LastLevelKey", 3));
+    }
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find(file), std::string::npos) << errors.lines[0];
+
+    std::string aside;  // the main file of the set moved aside: the shortest name
+    for (const std::string& n : dir.Names())
+      if (n.starts_with("prefs.db.corrupt-") && (aside.empty() || n.size() < aside.size()))
+        aside = n;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(ReadFile(dir.File(aside.c_str())) == damaged) << "changed while moved aside";
+    EXPECT_EQ(ReadFile(dir.File((aside + "-wal").c_str())), "stale log");
+
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("LastLevelKey"), 3);
+    EXPECT_EQ(errors.lines.size(), 1u);
+  }
+}
+
+TEST(PreferenceStoreRecovery, EmptyFileIsAStoreAndAForeignDatabaseIsNot) {
+  TempDir dir;
+  ErrorLines errors;
+  std::string empty = dir.File("empty.db");
+  WriteFile(empty, "");
+  {
+    PreferenceStore store(empty);  // a zero-length file is a valid empty database
+    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(errors.lines.empty());
+  }
+  // Another program's database, with a table of the same name but other columns.
+  std::string foreign = dir.File("foreign.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(a,b,c); INSERT INTO prefs VALUES(1,2,3)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  PreferenceStore store(foreign);
+  EXPECT_TRUE(store.persistent());
+  EXPECT_TRUE(store.SetInt("k", 1));
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find(foreign), std::string::npos);
+  std::set<std::string> names = dir.Names();
+  EXPECT_EQ(names.count("foreign.db"), 1u);
+  EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& n) {
+    return n.starts_with("foreign.db.corrupt-");
+  }));
+}
+
+TEST(PreferenceStoreRecovery, LockedFileKeepsChangesInMemoryAndDeletesNothing) {
+  TempDir dir;
+  std::string file = dir.File("prefs.db");
+  PreferenceStore store(file);
+  ASSERT_TRUE(store.SetInt("LastLevelKey", 4));
+  // Another process holds the write lock for longer than the store waits.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  ErrorLines errors;
+  EXPECT_FALSE(store.SetInt("CurrentLevelKey", 5));
+  EXPECT_FALSE(store.persistent());
+  EXPECT_EQ(store.GetInt("CurrentLevelKey"), 5);
+  EXPECT_EQ(store.GetInt("LastLevelKey"), 4);  // carried over into memory
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find(file), std::string::npos) << errors.lines[0];
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  PreferenceStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("LastLevelKey"), 4);
+  EXPECT_FALSE(reopened.HasKey("CurrentLevelKey"));
+  EXPECT_EQ(dir.Names().count("prefs.db"), 1u);
+  for (const std::string& n : dir.Names()) EXPECT_FALSE(n.starts_with("prefs.db.corrupt")) << n;
+}
+
+TEST(PreferenceStoreRecovery, ReadOnlyFolderKeepsValuesInMemoryAndDeletesNothing) {
+  TempDir dir;
+  std::string file = dir.File("prefs.db");
+  {
+    PreferenceStore store(file);
+    store.SetInt("LastLevelKey", 7);
+    store.SetString("Name", "abc");
+  }
+  std::set<std::string> names = dir.Names();
+  std::string bytes = ReadFile(file);
+
+  // Root ignores permissions, so then the child runs as nobody in a folder it cannot write.
+  bool root = geteuid() == 0;
+  fs::permissions(dir.path, root ? fs::perms(0755) : fs::perms(0555));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    ErrorLines errors;
+    PreferenceStore store(file);
+    int faults = 0;
+    if (store.persistent()) faults |= 1;
+    if (store.GetInt("LastLevelKey", -1) != 7 || store.GetString("Name") != "abc") faults |= 2;
+    if (store.SetInt("New", 3)) faults |= 4;  // reported as not written to the file
+    if (store.GetInt("New", -1) != 3) faults |= 8;
+    if (errors.lines.size() != 1 || errors.lines[0].find(file) == std::string::npos) faults |= 16;
+    _exit(faults);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::permissions(dir.path, fs::perms(0700));
+  ASSERT_TRUE(WIFEXITED(status));
+  // 1 persistent, 2 values not loaded, 4 write reported durable, 8 write lost, 16 error line.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  EXPECT_EQ(dir.Names(), names);
+  EXPECT_EQ(ReadFile(file), bytes);
+  PreferenceStore after(file);
+  EXPECT_FALSE(after.HasKey("New"));
+  EXPECT_EQ(after.GetInt("LastLevelKey"), 7);
+}
+
+}  // namespace
+}  // namespace engine
