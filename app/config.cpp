@@ -75,6 +75,7 @@ bool LoadConfig(const std::string& path, Config& out, std::string* error) {
       {"websiteUrl", Into(c.websiteUrl)},
       {"adUnitId", Into(c.adUnitId)},
       {"adSdkKey", Into(c.adSdkKey)},
+      {"adPlatform", Into(c.adPlatform)},
       {"pushTopic", Into(c.pushTopic)},
       {"remoteConfigUrl", Into(c.remoteConfigUrl)},
       {"analyticsUrl", Into(c.analyticsUrl)},

@@ -22,6 +22,7 @@ struct Config {
   std::string websiteUrl = "https://zentrovo.example";
   std::string adUnitId = "rewarded-main";
   std::string adSdkKey;
+  std::string adPlatform = "LocalMediation";  ///< vendor name sent as "ad_platform"
   std::string pushTopic = "zentrovo-news";
   std::string remoteConfigUrl;
   std::string analyticsUrl;

@@ -7,12 +7,16 @@
 #include "core/level.h"
 #include "engine/log/log.h"
 #include "engine/math/random.h"
+#include "engine/platform/ad_mediation.h"
+#include "engine/platform/local_ad_backend.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_system.h"
 #include "level_blocks/hint_dot.h"
+#include "services/analytics.h"
+#include "services/service_settings.h"
 #include "ui/ui_controller.h"
 
 namespace app {
@@ -37,12 +41,64 @@ nlohmann::json MainSceneWithOptions(const nlohmann::json& doc, const ProgramOpti
   return patched;
 }
 
+// --- services: settings, the local ad back-end, the analytics outbox ---
+engine::platform::LocalAdBackend::Settings AdBackendSettings(const LocalAdSettings& a,
+                                                             bool headless) {
+  using Backend = engine::platform::LocalAdBackend;
+  Backend::Settings s;
+  s.fill = a.fill == "never"        ? Backend::Fill::Never
+           : a.fill == "fail-first" ? Backend::Fill::FailFirst
+                                    : Backend::Fill::Always;
+  s.failFirstLoads = a.failFirstLoads;
+  s.loadSeconds = static_cast<float>(a.loadSeconds);
+  s.videoSeconds = static_cast<float>(a.videoSeconds);
+  s.revenue = a.revenue;
+  // A real SDK calls back from its own thread; headless runs stay the same run every time.
+  s.delivery = headless ? Backend::Delivery::MainThread : Backend::Delivery::WorkerThread;
+  return s;
+}
+
+/// Before the main scene is built: its service objects read the settings at creation.
+void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o) {
+  ServiceSettings& s = ServiceSettings::Current();
+  s = {c.storeUrl,  c.instagramUrl, c.facebookUrl, c.youtubeUrl, c.twitterUrl,
+       c.websiteUrl, c.adUnitId,     c.adSdkKey,    c.adPlatform};
+
+  auto ads = std::make_unique<engine::platform::LocalAdBackend>(
+      rt.scene(), AdBackendSettings(c.ads, o.headless));
+  engine::platform::InstallAdMediation(std::move(ads));
+  rt.script().SetHandler("ad", [](const nlohmann::json& l) {
+    if (auto* local = dynamic_cast<engine::platform::LocalAdBackend*>(engine::platform::Ads()))
+      local->ApplyInputLine(l);
+  });
+  // A full-screen ad takes the pointer: a tap on its Close button must not draw in the level.
+  rt.onPointer = [ui = rt.onPointer](const engine::PointerState& p) {
+    engine::platform::AdMediation* ads = engine::platform::Ads();
+    bool covered = ads && ads->IsShowingAd();
+    if (ui) ui(p);
+    if (covered || (ads && ads->IsShowingAd())) engine::Input::SetFrameState({});
+  };
+
+  // Throwaway runs leave nothing in the data folder.
+  if (o.memoryStore) return;
+  std::string why;
+  if (!analytics::StartOutbox(rt.scene(), o.dataDir + "/analytics.db", c.analyticsUrl, &why))
+    engine::log::Error("Analytics outbox: " + why + "; events go to the trace only");
+}
+
+void StopServices() {
+  analytics::StopOutbox();
+  engine::platform::InstallAdMediation(nullptr);
+}
+// --- end of services ---
+
 }  // namespace
 
 GameSession::GameSession(const ProgramOptions& options) : options_(options) {}
 
 GameSession::~GameSession() {
   runtime_.reset();
+  StopServices();  // after the scene whose objects use them
   engine::PlayerPrefs::Close();
 }
 
@@ -56,7 +112,7 @@ bool GameSession::Start(std::string* error, int* exitCode) {
     return false;
   }
   std::filesystem::create_directories(options_.cacheDir, ec);
-  engine::PlayerPrefs::Open(options_.dataDir + "/prefs.db");
+  if (!options_.memoryStore) engine::PlayerPrefs::Open(options_.dataDir + "/prefs.db");
   engine::Random::Seed(options_.seed);
 
   engine::RuntimeOptions ro;
@@ -70,6 +126,7 @@ bool GameSession::Start(std::string* error, int* exitCode) {
   runtime_ = std::make_unique<engine::Runtime>(ro);
   if (!runtime_->Init(error)) return false;
   WireInput();
+  StartServices(*runtime_, config_, options_);
 
   *exitCode = 1;
   std::string why;

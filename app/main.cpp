@@ -1,13 +1,19 @@
 // zentrovo: play, autoplay every level by its hint, render a level, or edit the preferences.
+#include "app/autoplay_command.h"
 #include "app/game_session.h"
 #include "app/program_options.h"
 #include "app/prefs_command.h"
+#include "app/render_command.h"
 
 int main(int argc, char** argv) {
   app::ProgramOptions options;
   int status = app::ParseCommandLine(argc, argv, options);
   if (status >= 0) return status;
   switch (options.command) {
+    case app::Command::Autoplay:
+      return app::RunAutoplay(options);
+    case app::Command::Render:
+      return app::RunRender(options);
     case app::Command::Prefs:
       return app::RunPrefsCommand(options);
     case app::Command::Play:

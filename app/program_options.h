@@ -17,6 +17,8 @@ struct ProgramOptions {
   long long frames = -1;
   uint32_t seed = 1;
   bool unlockAll = false;
+  /// Keeps the preferences in memory only (throwaway runs: autoplay, render).
+  bool memoryStore = false;
   // autoplay
   int firstLevel = 1, lastLevel = 96;
   bool levelsGiven = false;

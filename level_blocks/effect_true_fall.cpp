@@ -32,9 +32,12 @@ void Effect_TrueFall::Drag() {
 
 void Effect_TrueFall::Up() {
   engine::Handle<engine::GameObject> s = slash;
-  engine::TaskUtil::Delay(this, [s] {
-    if (s) s->SetActive(false);
-  }, kHideDelay);
+  engine::TaskUtil::Delay(
+      this,
+      [s] {
+        if (s) s->SetActive(false);
+      },
+      kHideDelay);
 }
 
 ZEN_REGISTER(Effect_TrueFall, engine::Component) {

@@ -6,7 +6,7 @@
 class Effect_TrueFall : public engine::Component {
   ZEN_COMPONENT(Effect_TrueFall)
  public:
-  static constexpr float kDepth = 6;        ///< world units in front of the camera
+  static constexpr float kDepth = 6;          ///< world units in front of the camera
   static constexpr float kHideDelay = 0.25f;  ///< seconds from release to hiding
 
   engine::Handle<engine::GameObject> slash;  ///< the effect, inactive until pressed

@@ -12,6 +12,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 void HoanDoi::Start() {
+  Level::Start();
   if (!item1 || !item2) return;
   v1 = item1->position().xy();
   v2 = item2->position().xy();
@@ -56,9 +57,12 @@ void HoanDoi::Swap() {
     Vec3 s = item->localScale();
     item->SetLocalScale({-1, s.y, s.z});
   }
-  engine::TaskUtil::Delay(this, [] {
-    if (GameController* gc = GameController::instance.Get()) gc->CheckWin();
-  }, kWinDelay);
+  engine::TaskUtil::Delay(
+      this,
+      [] {
+        if (GameController* gc = GameController::instance.Get()) gc->CheckWin();
+      },
+      kWinDelay);
 }
 
 ZEN_REGISTER(HoanDoi, Level) {

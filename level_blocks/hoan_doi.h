@@ -16,8 +16,8 @@ class HoanDoi : public Level {
   engine::Handle<engine::Transform> item2;
   engine::Handle<engine::Transform> ParentItem;   ///< parent of an item while dragged
   engine::Handle<engine::Transform> ParentItem1;  ///< parent a dropped item returns to
-  engine::Vec2 v1, v2;    ///< world x, y of item1 and item2 at start
-  engine::Vec2 v11, v21;  ///< local x, y of item1 and item2 at start
+  engine::Vec2 v1, v2;                            ///< world x, y of item1 and item2 at start
+  engine::Vec2 v11, v21;                          ///< local x, y of item1 and item2 at start
 
   void Start() override;
 

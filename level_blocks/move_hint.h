@@ -7,7 +7,7 @@ class MoveHint : public engine::Component {
   ZEN_COMPONENT(MoveHint)
  public:
   engine::Handle<engine::Transform> Pos;  ///< end point of the slide
-  float t = 0;  ///< seconds per slide; 1.35 when the scene leaves 0
+  float t = 0;                            ///< seconds per slide; 1.35 when the scene leaves 0
 
   void Start() override;
 };

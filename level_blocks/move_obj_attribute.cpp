@@ -13,8 +13,7 @@ using NodeCodec = FieldCodec<Handle<Transform>>;
 
 bool FieldCodec<MoveObjAttribute>::Read(const nlohmann::json& j, MoveObjAttribute& v,
                                         const LoadContext& ctx, std::string* err) {
-  if (!j.is_object())
-    return codec_detail::Fail(err, R"(expected {"obj": "#id", "target": "#id"})");
+  if (!j.is_object()) return codec_detail::Fail(err, R"(expected {"obj": "#id", "target": "#id"})");
   for (auto& [key, value] : j.items()) {
     std::string why;
     bool ok = false;

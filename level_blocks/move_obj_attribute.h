@@ -6,7 +6,7 @@
 #include "engine/scene/transform.h"
 
 struct MoveObjAttribute {
-  engine::Handle<engine::GameObject> obj;   ///< the object to move
+  engine::Handle<engine::GameObject> obj;    ///< the object to move
   engine::Handle<engine::Transform> target;  ///< where to put it
 
   /// Sets the world position of `obj` to that of `target`, all three coordinates.

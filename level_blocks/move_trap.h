@@ -22,5 +22,7 @@ class MoveTrap : public engine::Component {
   engine::Handle<engine::Transform> targetPos;
   float speed = 4;  ///< world units per second
 
+  /// Names a wrong lvMe in the log: a level without a run flag never moves the trap.
+  void Start() override;
   void Update() override;
 };

@@ -11,8 +11,8 @@ class Switch : public engine::Component {
   ZEN_COMPONENT(Switch)
  public:
   engine::Handle<engine::SpriteRenderer> sr;  ///< the switch's picture
-  engine::Sprite disableSprite;                ///< picture of the switched-off state
-  std::string collisionTag;                    ///< tag of the bodies that flip the switch
+  engine::Sprite disableSprite;               ///< picture of the switched-off state
+  std::string collisionTag;                   ///< tag of the bodies that flip the switch
   std::vector<engine::Handle<engine::GameObject>> hideObjs;
   bool isCollision = false;  ///< the switch has flipped
 

@@ -112,11 +112,16 @@ void DelayedPoseLose(Level& level, float seconds) {
   After(&level, seconds, [&level] { level.ShowPoseLose(); });
 }
 
-void Walk(const Level& level, bool isRun, const engine::Handle<engine::Transform>& node,
-          float dx) {
+void Walk(const Level& level, bool isRun, const engine::Handle<engine::Transform>& node, float dx) {
   if (!isRun || level.isPlay || !node) return;
   engine::Vec3 p = node->position();
   node->SetPosition({p.x + dx, p.y, p.z});
+}
+
+void Turn(const Level& level, bool isRun, const engine::Handle<engine::Transform>& node,
+          float degrees) {
+  if (!isRun || level.isPlay || !node) return;
+  node->SetLocalRotation(node->localRotation() + degrees);
 }
 
 void StillStroke(Level& level) {

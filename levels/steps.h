@@ -126,6 +126,9 @@ void DelayedPoseLose(Level& level, float seconds = kPoseDelay);
 /// Walker, one call per frame (or physics step): `node` moves `dx` along world x while
 /// `isRun` is set and the level is undecided (isPlay clear). Not scaled by the frame time.
 void Walk(const Level& level, bool isRun, const engine::Handle<engine::Transform>& node, float dx);
+/// Turning walker: the same guard, adding `degrees` to the z of `node`'s local rotation.
+void Turn(const Level& level, bool isRun, const engine::Handle<engine::Transform>& node,
+          float degrees);
 
 /// Still stroke, at LevelAction: the stroke is tagged "box", frozen after timeFreeAll s,
 /// out of the simulation after 0.1 s, and 1 s later judged as Line judges it (every

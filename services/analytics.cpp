@@ -1,17 +1,53 @@
 #include "services/analytics.h"
 
+#include <chrono>
+#include <memory>
+
 #include "engine/log/trace.h"
+#include "engine/platform/analytics_outbox.h"
+#include "engine/platform/analytics_outbox_sender.h"
+#include "engine/time/scheduler.h"
 
 namespace analytics {
+namespace {
+
+/// Game seconds between looks at the outbox.
+constexpr float kSendCheckSeconds = 1;
+
+struct Outbox {
+  engine::platform::AnalyticsOutbox file;
+  std::unique_ptr<engine::platform::AnalyticsOutboxSender> sender;
+  engine::TaskHandle timer;
+};
+std::unique_ptr<Outbox> gOutbox;
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+/// To the trace as it is; to the outbox with the wall-clock time of the record.
+void Record(engine::trace::Record record) {
+  if (gOutbox) {
+    nlohmann::ordered_json stored = record;
+    using namespace std::chrono;
+    stored["ts"] = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    gOutbox->file.Add(stored.dump());
+  }
+  engine::trace::Write(std::move(record));
+}
+
+}  // namespace
 
 void LogEvent(const std::string& name, const Params& params) {
   engine::trace::Record r;
   r["analytics"] = "event";
   r["name"] = name;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (auto& [k, v] : params) list.push_back({k, v});
+  for (auto& [k, v] : params)
+    std::visit([&list, &k](const auto& value) { list.push_back({k, value}); }, v);
   r["params"] = std::move(list);
-  engine::trace::Write(std::move(r));
+  Record(std::move(r));
 }
 
 void SetUserProperty(const std::string& name, const std::string& value) {
@@ -19,7 +55,29 @@ void SetUserProperty(const std::string& name, const std::string& value) {
   r["analytics"] = "user_property";
   r["name"] = name;
   r["value"] = value;
-  engine::trace::Write(std::move(r));
+  Record(std::move(r));
+}
+
+bool StartOutbox(engine::Scene& scene, const std::string& path, const std::string& url,
+                 std::string* error) {
+  StopOutbox();
+  auto outbox = std::make_unique<Outbox>();
+  if (!outbox->file.Open(path, error)) return false;
+  if (!url.empty()) {
+    outbox->sender = std::make_unique<engine::platform::AnalyticsOutboxSender>(
+        outbox->file, engine::platform::AnalyticsOutboxSender::Settings{url});
+    engine::platform::AnalyticsOutboxSender* sender = outbox->sender.get();
+    outbox->timer = engine::Scheduler::Of(scene).Repeat(
+        nullptr, [sender] { sender->Update(SteadySeconds()); }, 0, kSendCheckSeconds);
+  }
+  gOutbox = std::move(outbox);
+  return true;
+}
+
+void StopOutbox() {
+  if (!gOutbox) return;
+  gOutbox->timer.Stop();
+  gOutbox.reset();
 }
 
 }  // namespace analytics

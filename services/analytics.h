@@ -1,15 +1,29 @@
 #pragma once
 // The analytics service as the game sees it: named events with parameters and user
-// properties. Every record goes to the trace.
+// properties. Every record goes to the trace and, once an outbox is started, to a durable
+// file from which it is sent to the collector. Main thread.
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
+
+#include "engine/scene/scene.h"
 
 namespace analytics {
 
-using Params = std::vector<std::pair<std::string, std::string>>;
+/// A text or a floating-point parameter.
+using ParamValue = std::variant<std::string, double>;
+using Params = std::vector<std::pair<std::string, ParamValue>>;
 
 void LogEvent(const std::string& name, const Params& params = {});
 void SetUserProperty(const std::string& name, const std::string& value);
+
+/// Keeps every later record in the outbox file at `path` too, and sends the queued records
+/// to `url` (none when empty) during the frames of `scene`. False with the reason when the
+/// file cannot be used; records then go to the trace only.
+bool StartOutbox(engine::Scene& scene, const std::string& path, const std::string& url,
+                 std::string* error);
+/// Stops sending and closes the file; what is not sent yet stays for the next run.
+void StopOutbox();
 
 }  // namespace analytics

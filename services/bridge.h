@@ -1,6 +1,9 @@
 #pragma once
-// The one object through which the level loop and the screens reach the services: the
-// level analytics events and their log lines, run through a main-thread queue.
+// The one object through which the level loop and the screens reach the services: rewarded
+// videos, the level analytics events and their log lines, the outbound links and the sound
+// hooks around adverts. Steps that must follow a service callback run through a main-thread
+// queue drained once per frame.
+#include <functional>
 #include <string>
 
 #include "engine/scene/component.h"
@@ -19,11 +22,46 @@ class Bridge : public engine::Component {
   void Awake() override;
   void Update() override;
 
+  // Rewarded videos.
+  /// Shows a ready rewarded video; `e` runs on the main thread in the Bridge frame step after
+  /// the video is closed. Nothing happens when no video is ready.
+  void ShowReward(std::function<void()> e);
+  void ShowRewardForHint(std::function<void()> e, int lv);
+  void ShowRewardForSkipLevel(std::function<void()> e, int lv);
+  /// Always false: the loading popup never sees a video arrive.
+  bool isAvailableVideoAds() const { return false; }
+  /// Does nothing.
+  void ReloadVideo() {}
+
+  // Analytics and log lines.
   void SendEventLoadLevel(int lv);
   void SendEventCompleteLevel(int lv);
   void SendEventFailLevel(int lv);
   void SendEventWatchHintLevel(int lv);
+  void SendEventLoadStoryLevel(const std::string& chapter, int lv);
+  void SendEventCompleteStoryLevel(const std::string& chapter, int lv);
+  void SendEventWatchHintStoryLevel(const std::string& chapter, int lv);
+  void ButtonHintAvailable(int lv);
+  void ButtonSkipAvailable(int lv);
+  void ButtonHintOffIn(int lv);
+  void ButtonSkipOffIn(int lv);
+
+  // Links, each opened with the system's URL handler.
+  void OpenRate();
+  void OpenInstagram();
+  void Facebook();
+  void Youtube();
+  void Twitter();
+  /// The studio's web site, page "/policy".
+  void MoreGame();
+
+  // Sound hooks around adverts.
+  void OnAdsOpen();
+  void OnAdsClose();
 
   /// "01" for 1: the level number with a leading zero below 10.
   static std::string GetLevelByInt(int lv);
+  /// "chapter_one_03" for ("Chapter One", 3): the chapter in lower case with blanks as "_",
+  /// then "_" and the level label.
+  static std::string GetStoryLevelString(const std::string& chapter, int lv);
 };

@@ -199,7 +199,7 @@ void Runtime::RunFrame() {
       if (!renderer_->SavePng(path, &why)) log::Error("screenshot: " + why);
     }
     screenshots_.clear();
-    if (!options_.headless) renderer_->Present();
+    renderer_->Present();  // also headless: it ages the texture caches
   }
   Scheduler::Of(*scene_).EndOfFrame();
   scene_->FlushDestroyed();

@@ -7,8 +7,9 @@ namespace engine {
 
 void BoxCollider2D::BuildShapes(ColliderShapes& shapes) const {
   const Vec2 h = size * 0.5f;
-  shapes.AddPolygon({shapes.ToBody(offset + Vec2(-h.x, -h.y)), shapes.ToBody(offset + Vec2(h.x, -h.y)),
-                     shapes.ToBody(offset + Vec2(h.x, h.y)), shapes.ToBody(offset + Vec2(-h.x, h.y))});
+  shapes.AddPolygon(
+      {shapes.ToBody(offset + Vec2(-h.x, -h.y)), shapes.ToBody(offset + Vec2(h.x, -h.y)),
+       shapes.ToBody(offset + Vec2(h.x, h.y)), shapes.ToBody(offset + Vec2(-h.x, h.y))});
 }
 
 void BoxCollider2D::AppendShapeKey(std::vector<float>& key) const {

@@ -17,7 +17,7 @@ void CapsuleCollider2D::BuildShapes(ColliderShapes& shapes) const {
   const bool vertical = direction == CapsuleDirection::Vertical;
   const float along = vertical ? h : w, across = vertical ? w : h;
   const float r = 0.5f * std::min(along, across);  // the shape stays inside its size
-  const float half = 0.5f * along - r;               // half the straight part
+  const float half = 0.5f * along - r;             // half the straight part
   const Vec2 axis = vertical ? v : u, side = vertical ? u : v;
   const Vec2 c = shapes.ToBody(offset);
   if (!(r > 0) || !std::isfinite(r + half)) return;

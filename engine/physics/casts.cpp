@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-uint32_t IdOf(const b2Fixture* f) { return static_cast<uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
-
 bool Finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 }  // namespace
@@ -19,7 +17,7 @@ std::vector<Collider2D*> PhysicsWorld::CollidersAt(Vec2 point, uint32_t mask) co
     b2Vec2 p;
     std::vector<uint32_t> ids;
     bool ReportFixture(b2Fixture* f) override {
-      if (f->TestPoint(p)) ids.push_back(IdOf(f));
+      if (f->TestPoint(p)) ids.push_back(ColliderIdOf(f));
       return true;
     }
   } q;
@@ -59,7 +57,7 @@ std::vector<RaycastHit2D> PhysicsWorld::LineCastAll(Vec2 from, Vec2 to, uint32_t
   struct RayAll : b2RayCastCallback {
     std::vector<Raw> raw;
     float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-      raw.push_back({IdOf(f), p, n, fraction});
+      raw.push_back({ColliderIdOf(f), p, n, fraction});
       return 1;  // keep going without clipping: every fixture on the segment
     }
   } cast;

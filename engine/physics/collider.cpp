@@ -70,7 +70,11 @@ Affine Collider2D::ComputeToBody() const {
   // scale and the local poses of the objects in between go into the shapes.
   const RigidBody2D* rb = owner_.Get();
   const GameObject* top = rb ? rb->gameObject() : gameObject();
-  return Affine::Trs({}, 0, top->transform()->lossyScale()) * LocalChain(gameObject(), top);
+  const Vec3 scale = top->transform()->lossyScale();
+  Affine m;
+  m.a = scale.x;
+  m.d = scale.y;
+  return m * LocalChain(gameObject(), top);
 }
 
 void Collider2D::Attach() {

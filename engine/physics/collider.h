@@ -27,11 +27,11 @@ struct MassSum {
 class Collider2D : public Component {
   ZEN_COMPONENT(Collider2D)
  public:
-  Vec2 offset;              ///< shape centre in the object's local coordinates
-  bool isTrigger = false;   ///< reports overlaps instead of colliding
+  Vec2 offset;             ///< shape centre in the object's local coordinates
+  bool isTrigger = false;  ///< reports overlaps instead of colliding
   float friction = 0.4f;
-  float bounciness = 0;     ///< restitution, 0 to 1
-  float density = 1;        ///< mass per square world unit
+  float bounciness = 0;  ///< restitution, 0 to 1
+  float density = 1;     ///< mass per square world unit
 
   /// The rigid body whose fixtures this collider is, or null (static collider).
   RigidBody2D* attachedRigidbody() const;
@@ -66,7 +66,7 @@ class Collider2D : public Component {
   PhysicsWorld* world_ = nullptr;  // set while registered with the world
   uint32_t id_ = 0;                // stable id carried by the fixtures, never reused
   Handle<RigidBody2D> owner_;
-  b2Body* body_ = nullptr;         // owner's body or staticBody_
+  b2Body* body_ = nullptr;  // owner's body or staticBody_
   b2Body* staticBody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
   std::vector<float> shapeKey_;

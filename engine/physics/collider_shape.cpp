@@ -44,7 +44,8 @@ bool MakeSafePolygon(const std::vector<Vec2>& piece, b2PolygonShape& shape) {
   for (Vec2 q : piece)
     if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
   std::vector<Vec2> hull = ConvexHull(piece);
-  while (hull.size() >= 3 && (DropCloseCorner(hull) || DropFlatCorner(hull))) hull = ConvexHull(hull);
+  while (hull.size() >= 3 && (DropCloseCorner(hull) || DropFlatCorner(hull)))
+    hull = ConvexHull(hull);
   if (hull.size() < 3 || hull.size() > static_cast<size_t>(kMaxPieceVertices)) return false;
   if (Area(hull) < kMinPieceArea) return false;
   b2Vec2 v[kMaxPieceVertices];

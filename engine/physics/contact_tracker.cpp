@@ -9,8 +9,6 @@ namespace {
 /// fixtures), so a rebuild exit waits that long for its pair to touch again.
 constexpr long long kRebuildGraceSteps = 2;
 
-uint32_t ColliderId(const b2Fixture* f) { return static_cast<uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
-
 }  // namespace
 
 uint64_t ContactTracker::Key(uint32_t a, uint32_t b) {
@@ -21,8 +19,8 @@ uint64_t ContactTracker::Key(uint32_t a, uint32_t b) {
 ContactTracker::Item ContactTracker::FromContact(b2Contact* c, Item::Kind kind) const {
   Item it;
   it.kind = kind;
-  it.a = ColliderId(c->GetFixtureA());
-  it.b = ColliderId(c->GetFixtureB());
+  it.a = ColliderIdOf(c->GetFixtureA());
+  it.b = ColliderIdOf(c->GetFixtureB());
   it.sensor = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
   it.step = steps_;
   return it;
@@ -66,7 +64,8 @@ void ContactTracker::Process(const Item& it, const Deliver& deliver) {
   switch (it.kind) {
     case Item::Begin: {
       if (++touching_[key] != 1) return;
-      auto h = std::find_if(held_.begin(), held_.end(), [&](const Held& x) { return x.key == key; });
+      auto h =
+          std::find_if(held_.begin(), held_.end(), [&](const Held& x) { return x.key == key; });
       if (h != held_.end()) {
         bool same = h->sensor == it.sensor;
         Held old = *h;
@@ -74,8 +73,12 @@ void ContactTracker::Process(const Item& it, const Deliver& deliver) {
         if (same) return;  // the pair never really parted
         if (old.sensor) deliver({PairEvent::TriggerExit, old.a, old.b, {0, 0}, {}, 0});
       }
-      PairEvent e{it.sensor ? PairEvent::TriggerEnter : PairEvent::ContactEnter, it.a, it.b,
-                  it.normal, {it.points[0], it.points[1]}, it.pointCount};
+      PairEvent e{it.sensor ? PairEvent::TriggerEnter : PairEvent::ContactEnter,
+                  it.a,
+                  it.b,
+                  it.normal,
+                  {it.points[0], it.points[1]},
+                  it.pointCount};
       deliver(e);
       return;
     }

@@ -11,6 +11,11 @@
 
 namespace engine {
 
+/// The id of the collider a fixture belongs to.
+inline uint32_t ColliderIdOf(const b2Fixture* f) {
+  return static_cast<uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
 /// A game-level event between two colliders, by id.
 struct PairEvent {
   enum Kind { ContactEnter, TriggerEnter, TriggerExit };
@@ -57,7 +62,7 @@ class ContactTracker : public b2ContactListener {
     bool sensor = false;
     bool rebuild = false;  // an End caused by a rebuild
     uint32_t a = 0, b = 0;
-    long long step = 0;    // steps simulated when it was queued
+    long long step = 0;  // steps simulated when it was queued
     b2Vec2 normal{0, 0};
     b2Vec2 points[2];
     int pointCount = 0;

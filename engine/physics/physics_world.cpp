@@ -124,6 +124,7 @@ void PhysicsWorld::SyncFromScene() {
 }
 
 void PhysicsWorld::Step(float dt) {
+  if (!(dt > 0)) return;
   SyncFromScene();
   moved_.clear();
   const Vec2 g = gravity();

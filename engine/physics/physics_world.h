@@ -23,8 +23,8 @@ class RigidBody2D;
 /// One collider hit by a cast.
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
-  Vec2 point;   ///< world point where the cast enters the collider
-  Vec2 normal;  ///< surface normal there; against the cast for a collider holding the start
+  Vec2 point;          ///< world point where the cast enters the collider
+  Vec2 normal;         ///< surface normal there; against the cast for a collider holding the start
   float fraction = 0;  ///< 0 at the start of the cast, 1 at its end
 };
 
@@ -47,6 +47,9 @@ class PhysicsWorld : public SceneSystem {
   /// One fixed step of `dt` seconds: transforms and fields changed by game code go into the
   /// bodies, the world is simulated, poses go back into the transforms, then the step's
   /// contact and trigger events are delivered (the frame loop calls it after FixedUpdate).
+  /// Events go to the collider's object and its body's object, both sides of each pair, in
+  /// Box2D's order. An object marked for destruction hears no more events; the exits of a
+  /// collider that is deleted are delivered as it is deleted, while it can still be named.
   void Step(float dt);
 
   /// Every collider on the segment, nearest first; colliders holding `from` come first. A cast

@@ -12,7 +12,9 @@ namespace {
 /// Relative width below which a ribbon rung counts as pinched, and the width tolerance.
 constexpr float kRungTolerance = 1e-3f;
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool Finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -56,7 +58,8 @@ void AddQuad(const std::array<Vec2, 4>& q, std::vector<std::vector<Vec2>>& piece
     for (int i = 0; i < 4; ++i)
       if ((turn[i] > 0) == (positive == 1)) reflex = i;
   if (reflex < 0) return AddHull({q.begin(), q.end()}, pieces);
-  const Vec2 r = q[reflex], a = q[(reflex + 1) % 4], b = q[(reflex + 2) % 4], c = q[(reflex + 3) % 4];
+  const Vec2 r = q[reflex], a = q[(reflex + 1) % 4], b = q[(reflex + 2) % 4],
+             c = q[(reflex + 3) % 4];
   AddHull({r, a, b}, pieces);
   AddHull({r, b, c}, pieces);
 }
@@ -141,7 +144,8 @@ std::vector<std::array<int, 3>> Triangulate(const std::vector<Vec2>& pts) {
     ring.erase(ring.begin() + ear);
     start = i % ring.size();
   }
-  if (Cross(pts[ring[0]], pts[ring[1]], pts[ring[2]]) > 0) tris.push_back({ring[0], ring[1], ring[2]});
+  if (Cross(pts[ring[0]], pts[ring[1]], pts[ring[2]]) > 0)
+    tris.push_back({ring[0], ring[1], ring[2]});
   return tris;
 }
 
@@ -185,7 +189,8 @@ std::vector<std::vector<int>> MergeTriangles(const std::vector<Vec2>& pts,
 }  // namespace
 
 std::vector<Vec2> ConvexHull(std::vector<Vec2> p) {
-  std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(p.begin(), p.end(),
+            [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   p.erase(std::unique(p.begin(), p.end()), p.end());
   if (p.size() < 3) return {};
   std::vector<Vec2> h(2 * p.size());

@@ -23,7 +23,7 @@ class RigidBody2D final : public Component {
  public:
   BodyType bodyType = BodyType::Dynamic;
   float gravityScale = 1;
-  float linearDamping = 0;      ///< per second
+  float linearDamping = 0;       ///< per second
   float angularDamping = 0.05f;  ///< per second
   bool freezePositionX = false;
   bool freezePositionY = false;
@@ -51,7 +51,7 @@ class RigidBody2D final : public Component {
   void MovePosition(Vec2 position);
   /// The body reaches this world angle in degrees during the next physics step.
   void MoveRotation(float degrees);
-  Vec2 position() const;  ///< world position of the object's origin
+  Vec2 position() const;   ///< world position of the object's origin
   float rotation() const;  ///< world angle in degrees
 
   void OnEnable() override;

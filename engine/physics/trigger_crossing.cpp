@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-uint32_t IdOf(const b2Fixture* f) { return static_cast<uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
-
 uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 
 /// Half of the shape's thinnest width: a shape moving less than twice this per step overlaps
@@ -28,13 +26,14 @@ float InnerRadius(const b2Shape* s) {
 }
 
 /// Whether any fixture of collider `idA` on `a` (placed at `xfA`) overlaps any of `idB` on `b`.
-bool Overlaps(const b2Body* a, uint32_t idA, const b2Transform& xfA, const b2Body* b, uint32_t idB) {
+bool Overlaps(const b2Body* a, uint32_t idA, const b2Transform& xfA, const b2Body* b,
+              uint32_t idB) {
   for (const b2Fixture* fa = a->GetFixtureList(); fa; fa = fa->GetNext()) {
-    if (IdOf(fa) != idA) continue;
+    if (ColliderIdOf(fa) != idA) continue;
     b2AABB boxA;
     fa->GetShape()->ComputeAABB(&boxA, xfA, 0);
     for (const b2Fixture* fb = b->GetFixtureList(); fb; fb = fb->GetNext())
-      if (IdOf(fb) == idB && b2TestOverlap(boxA, fb->GetAABB(0)) &&
+      if (ColliderIdOf(fb) == idB && b2TestOverlap(boxA, fb->GetAABB(0)) &&
           b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, xfA, b->GetTransform()))
         return true;
   }
@@ -86,7 +85,7 @@ void PhysicsWorld::FindTriggerCrossings() {
         if (other == body || (!f->IsSensor() && !s->IsSensor())) continue;
         // The pairs Box2D itself reports: at least one dynamic body.
         if (body->GetType() != b2_dynamicBody && other->GetType() != b2_dynamicBody) continue;
-        const uint32_t mine = IdOf(f), theirs = IdOf(s);
+        const uint32_t mine = ColliderIdOf(f), theirs = ColliderIdOf(s);
         const uint64_t key = PairKey(mine, theirs);
         auto it = std::find_if(pairs.begin(), pairs.end(), [&](auto& p) { return p.first == key; });
         if (it == pairs.end()) {

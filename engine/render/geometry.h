@@ -13,9 +13,9 @@ namespace engine::geometry {
 float SignedArea2(std::span<const Vec2> points);
 bool IsConvex(std::span<const Vec2> points);
 
-/// Triangles of a simple polygon (convex or concave, either winding) by ear clipping;
-/// appends index triples into `points` (each offset by `base`). A self-crossing polygon, which
-/// has no ear decomposition, is finished as a fan from its remaining points.
+/// Triangles of a simple polygon (convex or concave, either winding) by ear clipping:
+/// appends to `indices` triples of indices into `points`, each plus `base`. A self-crossing
+/// polygon, which has no ear decomposition, is finished as a fan of its remaining points.
 void Triangulate(std::span<const Vec2> points, std::vector<int>& indices, int base = 0);
 
 /// Points on a circle, `segments` of them, counter-clockwise from angle 0.

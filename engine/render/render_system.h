@@ -5,6 +5,7 @@
 
 #include "engine/render/overlay_painter.h"
 #include "engine/scene/object.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 
 namespace engine {

@@ -48,8 +48,10 @@ struct Vertex {
   Vec2 uv;  ///< texture coordinates in [0, 1]
 };
 
-/// How filled shapes become pixels. Spans (rows of pixels as rectangles) are the fast way
-/// on SDL's software renderer, triangles on a GPU renderer; both cover the same pixels.
+/// How filled shapes become pixels: rows of pixels (written straight into the headless
+/// screen, as rectangles into a target) are the fast way with SDL's software renderer,
+/// triangles (ear clipping for concave polygons) with a GPU renderer. Both cover the pixels
+/// whose centres are inside.
 enum class FillMode { Spans, Triangles };
 
 class Renderer {
@@ -67,6 +69,8 @@ class Renderer {
   int width() const;  ///< output size in pixels (the window's drawable size)
   int height() const;
   bool headless() const { return window_ == nullptr; }
+  /// For drawing with SDL directly: set the draw colour and blend mode first, the fills
+  /// below change them.
   SDL_Renderer* sdl() const { return renderer_; }
   SDL_Window* window() const { return window_; }
 
@@ -78,7 +82,7 @@ class Renderer {
   /// Triangles (optionally textured); indices into `vertices`.
   void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                      const Texture* texture = nullptr);
-  /// Any simple polygon, convex or not (ear clipping).
+  /// Any simple polygon, convex or not.
   void FillPolygon(std::span<const Vec2> points, Color c);
   void FillCircle(Vec2 centre, float radius, Color c);
   void FillRoundedRect(Rect r, float radius, Color c);
@@ -108,9 +112,10 @@ class Renderer {
   std::shared_ptr<Texture> LoadImage(const std::string& path);
   std::shared_ptr<Texture> CreateStreamingTexture(int width, int height);
   /// Text rendered with a TTF font at `pointSize` pixels; wrapped when wrapWidth > 0, and
-  /// at every '\n'. Cached per (font, size, text, colour, wrap, alignment); render white and
-  /// tint with DrawTexture for text whose colour or alpha changes. `align` places the lines
-  /// of a multi-line text: -1 left, 0 centre, 1 right. Null for empty text.
+  /// at every '\n'. Cached per (font, size, text, colour, wrap, alignment): render in the
+  /// opaque colour and fade with DrawTexture's tint alpha (an untinted texture also draws
+  /// fastest in software). `align` places the lines of a multi-line text: -1 left, 0 centre,
+  /// 1 right. Null for empty text.
   std::shared_ptr<Texture> RenderText(const std::string& fontPath, int pointSize,
                                       const std::string& utf8, Color c, int wrapWidth = 0,
                                       int align = -1);
@@ -137,6 +142,8 @@ class Renderer {
 
  private:
   Renderer() = default;
+  /// Fills the union of impl_->contours with one colour, the way fillMode says.
+  void FillContours(Color c);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   SDL_Window* window_ = nullptr;

@@ -9,35 +9,6 @@
 namespace engine {
 namespace {
 
-// Rows of one colour with the same run stacked into one rectangle.
-void SpansToRects(const std::vector<geometry::Span>& spans, std::vector<SDL_FRect>& rects) {
-  rects.clear();
-  size_t prevBegin = 0, prevEnd = 0;  // rectangles that reach the previous row
-  size_t i = 0;
-  while (i < spans.size()) {
-    int y = spans[i].y;
-    size_t rowBegin = rects.size();
-    size_t p = prevBegin;
-    for (; i < spans.size() && spans[i].y == y; ++i) {
-      const geometry::Span& s = spans[i];
-      while (p < prevEnd && rects[p].x < static_cast<float>(s.x0)) ++p;
-      if (p < prevEnd && rects[p].y + rects[p].h == static_cast<float>(y) &&
-          rects[p].x == static_cast<float>(s.x0) && rects[p].w == static_cast<float>(s.x1 - s.x0)) {
-        rects[p].h += 1;
-        // Keep the rows' rectangles in x order: move the grown one into this row's range.
-        rects.push_back(rects[p]);
-        rects[p].w = -1;  // spent; dropped below
-      } else {
-        rects.push_back(
-            {static_cast<float>(s.x0), static_cast<float>(y), static_cast<float>(s.x1 - s.x0), 1});
-      }
-    }
-    prevBegin = rowBegin;
-    prevEnd = rects.size();
-  }
-  std::erase_if(rects, [](const SDL_FRect& r) { return r.w < 0; });
-}
-
 // Writes spans straight into an ARGB8888 surface, blending like SDL_BLENDMODE_BLEND. SDL's
 // own rectangle fill uses non-temporal stores that make short rows several times slower.
 void WriteSpans(SDL_Renderer* r, SDL_Surface* s, const std::vector<geometry::Span>& spans,
@@ -86,32 +57,35 @@ void Fan(int count, int base, std::vector<int>& indices) {
 FillMode Renderer::fillMode() const { return impl_->fillMode; }
 void Renderer::SetFillMode(FillMode mode) { impl_->fillMode = mode; }
 
-void Renderer::Impl::FillContours(SDL_Renderer* r, SDL_Surface* direct, int width, int height,
-                                  Color c) {
-  Impl& impl = *this;
+void Renderer::FillContours(Color c) {
+  Impl& im = *impl_;
   SDL_Color col = impl::ToSdl(c);
-  if (col.a == 0 || impl.contours.ends.empty()) return;
-  impl::SetBlend(r, col.a == 255);
-  if (impl.fillMode == FillMode::Spans) {
-    impl.spans.clear();
-    geometry::FillSpans(impl.contours, width, height, impl.spans);
+  if (col.a == 0 || im.contours.ends.empty()) return;
+  impl::SetBlend(renderer_, col.a == 255);
+  if (im.fillMode == FillMode::Spans) {
+    im.spans.clear();
+    geometry::FillSpans(im.contours, targetWidth(), targetHeight(), im.spans);
+    // The headless screen is our own surface: write it directly.
+    SDL_Surface* direct = im.targets.empty() ? surface_ : nullptr;
     if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(direct)) {
-      SDL_RenderFlush(r);  // what SDL has queued goes under these pixels
-      WriteSpans(r, direct, impl.spans, col);
+      SDL_RenderFlush(renderer_);  // what SDL has queued goes under these pixels
+      WriteSpans(renderer_, direct, im.spans, col);
       return;
     }
-    SpansToRects(impl.spans, impl.rects);
-    if (impl.rects.empty()) return;
-    SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
-    SDL_RenderFillRectsF(r, impl.rects.data(), static_cast<int>(impl.rects.size()));
+    im.rects.clear();
+    for (const geometry::Span& sp : im.spans)
+      im.rects.push_back({static_cast<float>(sp.x0), static_cast<float>(sp.y),
+                          static_cast<float>(sp.x1 - sp.x0), 1});
+    if (im.rects.empty()) return;
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectsF(renderer_, im.rects.data(), static_cast<int>(im.rects.size()));
     return;
   }
-  auto& idx = impl.indexScratch;
+  auto& idx = im.indexScratch;
   idx.clear();
   int start = 0;
-  for (int end : impl.contours.ends) {
-    std::span<const Vec2> pts(impl.contours.points.data() + start,
-                              static_cast<size_t>(end - start));
+  for (int end : im.contours.ends) {
+    std::span<const Vec2> pts(im.contours.points.data() + start, static_cast<size_t>(end - start));
     if (pts.size() >= 3) {
       if (geometry::IsConvex(pts))
         Fan(static_cast<int>(pts.size()), start, idx);
@@ -120,12 +94,12 @@ void Renderer::Impl::FillContours(SDL_Renderer* r, SDL_Surface* direct, int widt
     }
     start = end;
   }
-  const auto& points = impl.contours.points;
-  auto& verts = impl.vertexScratch;
+  const auto& points = im.contours.points;
+  auto& verts = im.vertexScratch;
   verts.resize(points.size());
   for (size_t i = 0; i < points.size(); ++i) verts[i] = {{points[i].x, points[i].y}, col, {0, 0}};
   if (!idx.empty())
-    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+    SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 
@@ -134,8 +108,7 @@ void Renderer::FillPolygon(std::span<const Vec2> points, Color c) {
   impl_->contours.Clear();
   impl_->contours.points.assign(points.begin(), points.end());
   impl_->contours.Close();
-  impl_->FillContours(renderer_, impl_->targets.empty() ? surface_ : nullptr, targetWidth(),
-                      targetHeight(), c);
+  FillContours(c);
 }
 
 void Renderer::FillCircle(Vec2 centre, float radius, Color c) {
@@ -143,8 +116,7 @@ void Renderer::FillCircle(Vec2 centre, float radius, Color c) {
   impl_->contours.Clear();
   geometry::AppendCircle(centre, radius, geometry::CircleSegments(radius), impl_->contours.points);
   impl_->contours.Close();
-  impl_->FillContours(renderer_, impl_->targets.empty() ? surface_ : nullptr, targetWidth(),
-                      targetHeight(), c);
+  FillContours(c);
 }
 
 void Renderer::FillRoundedRect(Rect r, float radius, Color c) {
@@ -153,8 +125,7 @@ void Renderer::FillRoundedRect(Rect r, float radius, Color c) {
   geometry::AppendRoundedRect(r, radius, std::max(2, geometry::CircleSegments(radius) / 4),
                               impl_->contours.points);
   impl_->contours.Close();
-  impl_->FillContours(renderer_, impl_->targets.empty() ? surface_ : nullptr, targetWidth(),
-                      targetHeight(), c);
+  FillContours(c);
 }
 
 void Renderer::DrawPolyline(std::span<const Vec2> points, float width, Color c, bool closed) {
@@ -167,8 +138,7 @@ void Renderer::DrawPolyline(std::span<const Vec2> points, std::span<const float>
                             bool closed) {
   impl_->contours.Clear();
   geometry::StrokePolyline(points, widths, closed, impl_->contours);
-  impl_->FillContours(renderer_, impl_->targets.empty() ? surface_ : nullptr, targetWidth(),
-                      targetHeight(), c);
+  FillContours(c);
 }
 
 }  // namespace engine

@@ -52,7 +52,7 @@ struct Renderer::Impl {
   FillMode fillMode = FillMode::Spans;
   std::vector<SDL_Vertex> vertexScratch;
   std::vector<int> indexScratch;
-  geometry::Contours contours;
+  geometry::Contours contours;  // what FillContours fills next
   std::vector<geometry::Span> spans;
   std::vector<SDL_FRect> rects;
 
@@ -62,9 +62,6 @@ struct Renderer::Impl {
   /// Logs `message` once per `key`.
   void ReportOnce(const std::string& key, const std::string& message);
   TTF_Font* Font(const std::string& path, int pointSize);
-  /// Fills the union of `contours` with one colour, the way fillMode says; spans go
-  /// straight into `direct` when it is given (the headless screen with no target bound).
-  void FillContours(SDL_Renderer* r, SDL_Surface* direct, int width, int height, Color c);
   void Evict();
 };
 

@@ -2,9 +2,10 @@
 // Plays key-framed animations (animation_clip.h) on a hierarchy of bones: the child
 // objects of this component's object, each with its drawables. Keys are offsets from the
 // set-up pose, which is the bones' local pose when they are first animated; a bone that
-// the playing animations do not key returns to it. Tracks play at once, a higher track
-// overriding the properties it keys. The component is Colored: its colour tints every
-// Colored component of the hierarchy (fading a whole character or indicator).
+// the playing animations do not key returns to it. Tracks play together, a higher track
+// overriding the properties it keys. The component is Colored: its colour tints the
+// Colored components the hierarchy holds when it first poses (fading a whole character or
+// indicator); their colours are written only while animated or tinted.
 #include <memory>
 #include <string>
 #include <vector>

@@ -54,7 +54,8 @@ TEST_P(Frozen, FrozenCoordinatesStayExactlyWhileAnotherBodyLandsOnIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Constraints, Frozen,
-                         ::testing::Values(FreezeCase{true, true, true}, FreezeCase{true, true, false},
+                         ::testing::Values(FreezeCase{true, true, true},
+                                           FreezeCase{true, true, false},
                                            FreezeCase{true, false, false},
                                            FreezeCase{false, true, true},
                                            FreezeCase{false, false, true}));
@@ -148,6 +149,36 @@ TEST_F(PhysicsTest, ChildCollidersBelongToTheBodyAbove) {
   // Moving the child moves its shape within the body.
   arm->transform()->SetLocalPosition({3, 0, 0});
   EXPECT_EQ(world().OverlapPointAll({0, 3}, ~0u), std::vector<Collider2D*>{box});
+}
+
+TEST_F(PhysicsTest, ReparentedColliderJoinsTheBody) {
+  GameObject* body = Box("body", {0, 0}, {1, 1}, true, BodyType::Kinematic);
+  GameObject* loose = Box("loose", {3, 0}, {1, 1}, false);
+  auto* rb = body->GetComponent<RigidBody2D>();
+  loose->transform()->SetParent(body->transform());
+  Step();
+  EXPECT_EQ(loose->GetComponent<BoxCollider2D>()->attachedRigidbody(), rb);
+  EXPECT_NEAR(rb->mass(), 2, 1e-5f);
+  loose->transform()->SetParent(nullptr);
+  Step();
+  EXPECT_EQ(loose->GetComponent<BoxCollider2D>()->attachedRigidbody(), nullptr);
+  EXPECT_NEAR(rb->mass(), 1, 1e-5f);
+}
+
+TEST_F(PhysicsTest, InstantiatedCopyGetsItsOwnBody) {
+  // As a released stroke: the drawing object is copied, then the copy gets a body.
+  GameObject* drawing = scene.CreateObject("drawing");
+  auto* poly = drawing->AddComponent<PolygonCollider2D>();
+  poly->SetPath({{0, 0}, {1, 0}, {1, 0.1f}, {0, 0.1f}});
+  GameObject* parent = scene.CreateObject("lineParent");
+  GameObject* copy = scene.Instantiate(drawing, parent->transform());
+  auto* rb = copy->AddComponent<RigidBody2D>();
+  Step(25);
+  EXPECT_LT(copy->transform()->position().y, -0.5f);
+  EXPECT_NEAR(rb->mass(), 0.1f, 1e-4f);
+  EXPECT_EQ(drawing->transform()->position(), Vec3(0, 0, 0));
+  EXPECT_EQ(poly->attachedRigidbody(), nullptr);
+  EXPECT_EQ(copy->GetComponent<PolygonCollider2D>()->attachedRigidbody(), rb);
 }
 
 TEST_F(PhysicsTest, RemovingTheBodyLeavesAStaticCollider) {

@@ -36,8 +36,8 @@ struct PairCase {
 class PairEvents : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {
  protected:
   GameObject* Make(const std::string& name, const Kind& kind, bool trigger) {
-    GameObject* o = Box(name, {0, 0}, {1, 1}, kind.has_value(), kind.value_or(BodyType::Static),
-                        trigger);
+    GameObject* o =
+        Box(name, {0, 0}, {1, 1}, kind.has_value(), kind.value_or(BodyType::Static), trigger);
     if (auto* rb = o->GetComponent<RigidBody2D>()) rb->gravityScale = 0;
     Listen(o);
     return o;

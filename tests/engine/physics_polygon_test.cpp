@@ -91,13 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutlineCase{"stroke_corner", StrokeOutline({{0, 0}, {1, 0}, {1, 1}}, 0.04f)},
         OutlineCase{"stroke_two_points", StrokeOutline({{0, 0}, {2, 0}}, 0.04f)},
-        OutlineCase{"stroke_wave", StrokeOutline({{0, 0}, {0.5f, 0.3f}, {1, 0}, {1.5f, 0.3f},
-                                                  {2, 0}, {2.5f, -0.4f}},
-                                                 0.04f)},
+        OutlineCase{
+            "stroke_wave",
+            StrokeOutline({{0, 0}, {0.5f, 0.3f}, {1, 0}, {1.5f, 0.3f}, {2, 0}, {2.5f, -0.4f}},
+                          0.04f)},
         OutlineCase{"concave_l", Path{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
         OutlineCase{"clockwise_comb",
                     Path{{0, 0}, {0, 1}, {1, 1}, {1, 0.2f}, {2, 0.2f}, {2, 1}, {3, 1}, {3, 0}}},
-        OutlineCase{"twelve_gon", [] {
+        OutlineCase{"twelve_gon",
+                    [] {
                       Path p;
                       for (int i = 0; i < 12; ++i)
                         p.push_back({std::cos(i * 0.5236f), std::sin(i * 0.5236f)});
@@ -120,12 +122,12 @@ TEST(Decompose, HairpinStrokeKeepsItsWidth) {
 
 TEST(SafePolygon, RejectsWhatBox2DWouldAbortOn) {
   b2PolygonShape shape;
-  EXPECT_FALSE(MakeSafePolygon({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, shape));            // collinear
-  EXPECT_FALSE(MakeSafePolygon({{0, 0}, {0.001f, 0}, {0, 0.001f}}, shape));          // welded
-  EXPECT_FALSE(MakeSafePolygon({{0, 0}, {1, 0}, {0.5f, 2e-6f}}, shape));             // sliver
-  EXPECT_FALSE(MakeSafePolygon({{0, 0}, {1, 0}, {NAN, 1}}, shape));                  // not finite
+  EXPECT_FALSE(MakeSafePolygon({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, shape));    // collinear
+  EXPECT_FALSE(MakeSafePolygon({{0, 0}, {0.001f, 0}, {0, 0.001f}}, shape));  // welded
+  EXPECT_FALSE(MakeSafePolygon({{0, 0}, {1, 0}, {0.5f, 2e-6f}}, shape));     // sliver
+  EXPECT_FALSE(MakeSafePolygon({{0, 0}, {1, 0}, {NAN, 1}}, shape));          // not finite
   EXPECT_FALSE(MakeSafePolygon({{0, 0}, {1, 1}}, shape));
-  EXPECT_TRUE(MakeSafePolygon({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, shape));             // bow-tie
+  EXPECT_TRUE(MakeSafePolygon({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, shape));  // bow-tie
   EXPECT_EQ(shape.m_count, 4);
 }
 

@@ -69,8 +69,8 @@ Probe* AddProbe(GameObject* o) {
 }
 
 TEST(Scene, CallbacksRunInOrderAndOnlyOnActiveObjects) {
+  std::vector<std::string> ev;  // outlives the scene: OnDestroy writes to it at teardown
   Scene scene;
-  std::vector<std::string> ev;
   GameObject* a = scene.CreateObject("a");
   a->SetActive(false);
   auto* p = AddProbe(a);
@@ -86,8 +86,8 @@ TEST(Scene, CallbacksRunInOrderAndOnlyOnActiveObjects) {
 }
 
 TEST(Scene, DestroyRemovesAtEndOfFrameAndHandlesReadEmpty) {
+  std::vector<std::string> ev;  // outlives the scene: OnDestroy writes to it at teardown
   Scene scene;
-  std::vector<std::string> ev;
   GameObject* root = scene.CreateObject("root");
   GameObject* child = scene.CreateObject("child", root->transform());
   auto* p = AddProbe(child);

@@ -1,0 +1,118 @@
+#include "app/autoplay_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/level_runner.h"
+#include "engine/log/log.h"
+#include "engine/scene/resources.h"
+
+namespace app {
+namespace {
+
+class RunDirs {
+ public:
+  RunDirs() {
+    root_ = std::filesystem::temp_directory_path() /
+            ("zentrovo-autoplay-" + std::to_string(::getpid()));
+  }
+  ~RunDirs() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  /// A fresh empty folder for one run.
+  std::string Next() {
+    auto dir = root_ / std::to_string(++count_);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+  }
+
+ private:
+  std::filesystem::path root_;
+  int count_ = 0;
+};
+
+std::string Describe(const LevelRunResult& r) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%s at %.2f s", OutcomeName(r.outcome), r.time);
+  return r.outcome == LevelRunResult::Outcome::Error ? std::string("ERROR ") + r.error : buf;
+}
+
+}  // namespace
+
+int RunAutoplay(const ProgramOptions& o) {
+  engine::log::SetStderrEnabled(false);
+  RunDirs dirs;
+  int checked = 0, failed = 0;
+  for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
+    if (!engine::Resources::Exists("Levels/Level_" + std::to_string(level))) {
+      if (o.levelsGiven) {
+        std::printf("Level %d: MISSING\n", level);
+        ++failed;
+      }
+      continue;
+    }
+    ++checked;
+    std::vector<std::string> problems;
+    StrokePlan hint;
+    LevelRunResult first = RunLevelOnce(level, hint, dirs.Next(), o.seed);
+    if (first.outcome != LevelRunResult::Outcome::Win)
+      problems.push_back("hint gives " + Describe(first));
+
+    LevelRunResult again = RunLevelOnce(level, hint, dirs.Next(), o.seed);
+    if (again.outcome != first.outcome || again.time != first.time)
+      problems.push_back("second run differs (" + Describe(again) + ")");
+
+    std::vector<engine::Vec2> corner = EmptyCornerStroke(level, dirs.Next());
+    std::string cornerText = "no empty corner";
+    if (corner.empty()) {
+      problems.push_back("no empty corner for a losing stroke");
+    } else {
+      StrokePlan c;
+      c.points = corner;
+      c.duration = 0.2;
+      LevelRunResult lose = RunLevelOnce(level, c, dirs.Next(), o.seed);
+      cornerText = Describe(lose);
+      if (lose.outcome != LevelRunResult::Outcome::Lose)
+        problems.push_back("corner stroke gives " + cornerText);
+    }
+
+    int robustWins = 0, robustRuns = 0;
+    if (o.robust) {
+      struct Variant {
+        const char* name;
+        engine::Vec2 shift;
+        double durationScale;
+      } variants[] = {{"x+0.15", {0.15f, 0}, 1}, {"x-0.15", {-0.15f, 0}, 1},
+                      {"y+0.15", {0, 0.15f}, 1}, {"y-0.15", {0, -0.15f}, 1},
+                      {"half speed", {0, 0}, 2},  {"double speed", {0, 0}, 0.5}};
+      for (const Variant& v : variants) {
+        StrokePlan p;
+        p.shift = v.shift;
+        p.duration = hint.duration * v.durationScale;
+        LevelRunResult r = RunLevelOnce(level, p, dirs.Next(), o.seed);
+        ++robustRuns;
+        if (r.outcome == LevelRunResult::Outcome::Win)
+          ++robustWins;
+        else
+          problems.push_back(std::string(v.name) + " gives " + Describe(r));
+      }
+    }
+
+    std::string line = "Level " + std::to_string(level) + ": hint " + Describe(first) +
+                       "; corner " + cornerText;
+    if (o.robust) line += "; robust " + std::to_string(robustWins) + "/" + std::to_string(robustRuns);
+    line += problems.empty() ? "; ok" : "; FAILED";
+    std::printf("%s\n", line.c_str());
+    for (auto& p : problems) std::printf("    %s\n", p.c_str());
+    if (!problems.empty()) ++failed;
+  }
+  std::printf("%d levels checked, %d passed, %d failed\n", checked, checked - failed + 0, failed);
+  std::fflush(stdout);
+  return failed == 0 && checked > 0 ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,146 @@
+#include "app/level_runner.h"
+
+#include <sstream>
+
+#include "app/game_session.h"
+#include "core/game_controller.h"
+#include "core/level.h"
+#include "engine/log/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/player_prefs.h"
+#include "level_blocks/hint_dot.h"
+
+namespace app {
+namespace {
+
+ProgramOptions RunOptions(const std::string& dataDir, uint32_t seed) {
+  ProgramOptions o;
+  o.headless = true;
+  o.width = 1080;
+  o.height = 1920;
+  o.dataDir = dataDir;
+  o.cacheDir = dataDir + "/cache";
+  o.seed = seed;
+  o.memoryStore = true;
+  return o;
+}
+
+/// A session that starts straight in `level` (the first launch goes into the stored level).
+std::unique_ptr<GameSession> StartAt(int level, const std::string& dataDir, uint32_t seed,
+                                     std::string* error) {
+  engine::PlayerPrefs::Close();  // an empty store in memory
+  engine::PlayerPrefs::SetInt("CurrentLevelKey", level);
+  engine::PlayerPrefs::SetInt("LastLevelKey", level);
+  auto s = std::make_unique<GameSession>(RunOptions(dataDir, seed));
+  int code = 0;
+  if (!s->Start(error, &code)) return nullptr;
+  s->runtime().RunFrame();  // the start-up loads the level
+  return s;
+}
+
+Level* CurrentLevel() {
+  GameController* gc = GameController::instance.Get();
+  return gc ? gc->currentLevel.Get() : nullptr;
+}
+
+std::vector<engine::Vec2> DotsOf(const Level& level) {
+  std::vector<engine::Vec2> pts;
+  for (auto& d : level.listHintDot)
+    if (d) pts.push_back(d->transform()->position().xy());
+  return pts;
+}
+
+}  // namespace
+
+const char* OutcomeName(LevelRunResult::Outcome o) {
+  switch (o) {
+    case LevelRunResult::Outcome::Win: return "WIN";
+    case LevelRunResult::Outcome::Lose: return "LOSE";
+    case LevelRunResult::Outcome::Undecided: return "UNDECIDED";
+    default: return "ERROR";
+  }
+}
+
+LevelRunResult RunLevelOnce(int level, const StrokePlan& plan, const std::string& dataDir,
+                            uint32_t seed, double limit) {
+  LevelRunResult result;
+  std::string error;
+  auto session = StartAt(level, dataDir, seed, &error);
+  if (!session) {
+    result.outcome = LevelRunResult::Outcome::Error;
+    result.error = error;
+    return result;
+  }
+  Level* lvl = CurrentLevel();
+  if (!lvl) {
+    result.outcome = LevelRunResult::Outcome::Error;
+    result.error = "level " + std::to_string(level) + " did not load";
+    return result;
+  }
+  std::vector<engine::Vec2> pts = plan.points.empty() ? DotsOf(*lvl) : plan.points;
+  if (pts.empty()) {
+    result.outcome = LevelRunResult::Outcome::Error;
+    result.error = "no hint dots";
+    return result;
+  }
+  nlohmann::json line;
+  line["t"] = plan.start;
+  line["duration"] = plan.duration;
+  nlohmann::json stroke = nlohmann::json::array();
+  for (auto p : pts) stroke.push_back({p.x + plan.shift.x, p.y + plan.shift.y});
+  line["stroke"] = stroke;
+  engine::Runtime& rt = session->runtime();
+  if (!rt.script().Parse(line.dump(), "autoplay", &error)) {
+    result.outcome = LevelRunResult::Outcome::Error;
+    result.error = error;
+    return result;
+  }
+  // A CheckWin that acts is the one seen while the level is still undecided.
+  bool won = false;
+  int listener = engine::log::AddListener([&won](engine::log::Level, std::string_view msg) {
+    Level* l = CurrentLevel();
+    if (msg == "CheckWin" && l && !l->isCheckLoseWin) won = true;
+  });
+  engine::Scene& scene = rt.scene();
+  while (scene.clock.time < limit) {
+    rt.RunFrame();
+    Level* l = CurrentLevel();
+    if (l && l->isCheckLoseWin) {
+      result.outcome = won ? LevelRunResult::Outcome::Win : LevelRunResult::Outcome::Lose;
+      result.time = scene.clock.time;
+      break;
+    }
+  }
+  engine::log::RemoveListener(listener);
+  if (result.outcome == LevelRunResult::Outcome::Undecided) result.time = scene.clock.time;
+  return result;
+}
+
+std::vector<engine::Vec2> HintPath(int level, const std::string& dataDir) {
+  std::string error;
+  auto session = StartAt(level, dataDir, 1, &error);
+  Level* lvl = session ? CurrentLevel() : nullptr;
+  return lvl ? DotsOf(*lvl) : std::vector<engine::Vec2>{};
+}
+
+std::vector<engine::Vec2> EmptyCornerStroke(int level, const std::string& dataDir) {
+  std::string error;
+  auto session = StartAt(level, dataDir, 1, &error);
+  if (!session || !CurrentLevel()) return {};
+  engine::PhysicsWorld& world = engine::PhysicsWorld::Of(session->runtime().scene());
+  const std::vector<std::pair<engine::Vec2, engine::Vec2>> candidates = {
+      {{-2.55f, 3.3f}, {-2.05f, 3.3f}}, {{2.05f, 3.3f}, {2.55f, 3.3f}},
+      {{-2.55f, 2.6f}, {-2.05f, 2.6f}}, {{2.05f, 2.6f}, {2.55f, 2.6f}},
+      {{-2.55f, -1.0f}, {-2.05f, -1.0f}}, {{2.05f, -1.0f}, {2.55f, -1.0f}}};
+  for (auto [a, b] : candidates) {
+    // Free when nothing lies on the stroke or within 0.4 units above and below it.
+    bool free = true;
+    for (float dy : {-0.4f, -0.2f, 0.f, 0.2f, 0.4f})
+      if (!world.LineCastAll(a + engine::Vec2{0, dy}, b + engine::Vec2{0, dy}, ~0u).empty())
+        free = false;
+    if (free) return {a, b};
+  }
+  return {};
+}
+
+}  // namespace app

@@ -1,0 +1,6 @@
+#include "services/service_settings.h"
+
+ServiceSettings& ServiceSettings::Current() {
+  static ServiceSettings settings;
+  return settings;
+}

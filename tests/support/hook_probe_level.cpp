@@ -1,0 +1,3 @@
+#include "tests/support/hook_probe_level.h"
+
+ZEN_REGISTER(HookProbeLevel, Level) {}
