@@ -1,10 +1,10 @@
 #pragma once
-// The step vocabulary of the level scripts, so that a script reads like its catalogue
-// entry: `After(this, 0.8f, [this] { isRun = true; FreezeCheck(*this); });`.
+// The step vocabulary of the level scripts, so that a script reads like the description
+// of its level: `After(this, 0.8f, [this] { isRun = true; FreezeCheck(*this); });`.
 //
 // Object-like arguments (X, R, S) are handles to a scene object or to any component on it
 // (scene node, rigid body, skeletal animation). A step on an empty reference does nothing,
-// which is also how the optional references of the catalogue are skipped.
+// which is also how a level skips its optional references.
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -114,7 +114,7 @@ void Animate(const engine::Handle<engine::SkeletonAnimation>& skel, const std::s
 /// log "Action"
 void LogAction();
 
-/// latched pose win / lose: the pose once per latch (isRun unless the entry names another).
+/// latched pose win / lose: the pose once per latch (most scripts latch on isRun).
 void LatchedPoseWin(Level& level, bool& latch);
 void LatchedPoseLose(Level& level, bool& latch);
 

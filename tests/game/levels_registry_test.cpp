@@ -1,5 +1,5 @@
 // Scene files name the level classes and their fields: every script of levels 1 to 20 is
-// a registered Level with the catalogue's field names, and a scene can set them.
+// a registered Level with the field names that scene files use, and a scene can set them.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -1,0 +1,82 @@
+#pragma once
+// A localhost analytics collector for tests, on cpp-httplib: a fixed free port that refuses
+// connections until Start, answering each POST to /collect with `status` and keeping the
+// bodies it answered 200.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace test {
+
+class Collector {
+ public:
+  Collector() {
+    // A free port that nobody listens on until Start: connections to it are refused.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+    port_ = ntohs(addr.sin_port);
+    ::close(fd);
+  }
+  ~Collector() { Stop(); }
+
+  void Start() {
+    server_ = std::make_unique<httplib::Server>();
+    server_->Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      int answer = status;
+      res.status = answer;
+      if (answer == 200) bodies_.push_back(nlohmann::json::parse(req.body));
+    });
+    if (!server_->bind_to_port("127.0.0.1", port_)) {
+      ADD_FAILURE() << "cannot listen on port " << port_;
+      return;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void Stop() {
+    if (!server_) return;
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/collect"; }
+  std::vector<nlohmann::json> bodies() {
+    std::lock_guard lock(mutex_);
+    return bodies_;
+  }
+  /// The ids of every accepted record, in arrival order.
+  std::vector<long long> ids() {
+    std::vector<long long> out;
+    for (auto& b : bodies())
+      for (auto& r : b["records"]) out.push_back(r["id"].get<long long>());
+    return out;
+  }
+
+  std::atomic<int> status{200};
+
+ private:
+  int port_ = 0;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<nlohmann::json> bodies_;
+};
+
+}  // namespace test
