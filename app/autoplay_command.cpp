@@ -88,7 +88,7 @@ int RunAutoplay(const ProgramOptions& o) {
         double durationScale;
       } variants[] = {{"x+0.15", {0.15f, 0}, 1}, {"x-0.15", {-0.15f, 0}, 1},
                       {"y+0.15", {0, 0.15f}, 1}, {"y-0.15", {0, -0.15f}, 1},
-                      {"half speed", {0, 0}, 2},  {"double speed", {0, 0}, 0.5}};
+                      {"half speed", {0, 0}, 2}, {"double speed", {0, 0}, 0.5}};
       for (const Variant& v : variants) {
         StrokePlan p;
         p.shift = v.shift;
@@ -102,9 +102,10 @@ int RunAutoplay(const ProgramOptions& o) {
       }
     }
 
-    std::string line = "Level " + std::to_string(level) + ": hint " + Describe(first) +
-                       "; corner " + cornerText;
-    if (o.robust) line += "; robust " + std::to_string(robustWins) + "/" + std::to_string(robustRuns);
+    std::string line =
+        "Level " + std::to_string(level) + ": hint " + Describe(first) + "; corner " + cornerText;
+    if (o.robust)
+      line += "; robust " + std::to_string(robustWins) + "/" + std::to_string(robustRuns);
     line += problems.empty() ? "; ok" : "; FAILED";
     std::printf("%s\n", line.c_str());
     for (auto& p : problems) std::printf("    %s\n", p.c_str());

@@ -17,7 +17,8 @@ void AddRunOptions(CLI::App& cmd, ProgramOptions& o, std::string& screen) {
   cmd.add_option("--config", o.configFile, "deployment settings (JSON)");
   cmd.add_option("--input", o.inputFile, "scripted input (JSON lines)");
   cmd.add_option("--trace", o.traceFile, "trace output (JSON lines)");
-  cmd.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  cmd.add_option("--seconds", o.seconds, "stop after S seconds of game time")
+      ->check(CLI::NonNegativeNumber);
   cmd.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
   cmd.add_option("--seed", o.seed, "seed of every random choice");
   cmd.add_flag("--unlock-all", o.unlockAll, "mark every level as reached");
@@ -118,7 +119,8 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& o) {
               (a.size() == 3 && a[0] == "set");
     if (!ok) return bad("prefs takes list, get KEY or set KEY VALUE");
   }
-  if (!screen.empty() && !ParseScreen(screen, o)) return bad("--screen takes WxH, such as 1080x1920");
+  if (!screen.empty() && !ParseScreen(screen, o))
+    return bad("--screen takes WxH, such as 1080x1920");
   if (o.width == 0) {
     o.width = o.headless ? 1080 : 540;
     o.height = o.headless ? 1920 : 960;

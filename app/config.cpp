@@ -25,7 +25,8 @@ std::function<bool(const json&)> Into(T& field) {
   };
 }
 
-bool ReadObject(const json& obj, const std::map<std::string, std::function<bool(const json&)>>& keys,
+bool ReadObject(const json& obj,
+                const std::map<std::string, std::function<bool(const json&)>>& keys,
                 const std::string& prefix, std::string* error) {
   for (auto& [k, v] : obj.items()) {
     auto it = keys.find(k);
@@ -79,7 +80,8 @@ bool LoadConfig(const std::string& path, Config& out, std::string* error) {
       {"pushTopic", Into(c.pushTopic)},
       {"remoteConfigUrl", Into(c.remoteConfigUrl)},
       {"analyticsUrl", Into(c.analyticsUrl)},
-      {"ads", [&](const json& v) { return v.is_object() && ReadObject(v, adKeys, "ads.", &adsWhy); }}};
+      {"ads",
+       [&](const json& v) { return v.is_object() && ReadObject(v, adKeys, "ads.", &adsWhy); }}};
   if (!ReadObject(j, keys, "", &why)) {
     if (error) *error = path + ": " + (adsWhy.empty() ? why : adsWhy);
     return false;

@@ -17,6 +17,8 @@
 #include "level_blocks/hint_dot.h"
 #include "services/analytics.h"
 #include "services/service_settings.h"
+#include "ui/image_capturing.h"
+#include "ui/list_level.h"
 #include "ui/ui_controller.h"
 
 namespace app {
@@ -61,8 +63,15 @@ engine::platform::LocalAdBackend::Settings AdBackendSettings(const LocalAdSettin
 /// Before the main scene is built: its service objects read the settings at creation.
 void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o) {
   ServiceSettings& s = ServiceSettings::Current();
-  s = {c.storeUrl,  c.instagramUrl, c.facebookUrl, c.youtubeUrl, c.twitterUrl,
-       c.websiteUrl, c.adUnitId,     c.adSdkKey,    c.adPlatform};
+  s = {.storeUrl = c.storeUrl,
+       .instagramUrl = c.instagramUrl,
+       .facebookUrl = c.facebookUrl,
+       .youtubeUrl = c.youtubeUrl,
+       .twitterUrl = c.twitterUrl,
+       .websiteUrl = c.websiteUrl,
+       .adUnitId = c.adUnitId,
+       .adSdkKey = c.adSdkKey,
+       .adPlatform = c.adPlatform};
 
   auto ads = std::make_unique<engine::platform::LocalAdBackend>(
       rt.scene(), AdBackendSettings(c.ads, o.headless));
@@ -71,7 +80,8 @@ void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o
     if (auto* local = dynamic_cast<engine::platform::LocalAdBackend*>(engine::platform::Ads()))
       local->ApplyInputLine(l);
   });
-  // A full-screen ad takes the pointer: a tap on its Close button must not draw in the level.
+  // A full-screen ad takes the pointer: a stroke over the video, or the press on its Close
+  // button, must not draw in the level beneath.
   rt.onPointer = [ui = rt.onPointer](const engine::PointerState& p) {
     engine::platform::AdMediation* ads = engine::platform::Ads();
     bool covered = ads && ads->IsShowingAd();
@@ -112,6 +122,7 @@ bool GameSession::Start(std::string* error, int* exitCode) {
     return false;
   }
   std::filesystem::create_directories(options_.cacheDir, ec);
+  ImageCapturing::SetCacheDirectory(options_.cacheDir);
   if (!options_.memoryStore) engine::PlayerPrefs::Open(options_.dataDir + "/prefs.db");
   engine::Random::Seed(options_.seed);
 
@@ -165,6 +176,7 @@ void GameSession::WireInput() {
     return pts;
   });
   script.SetHandler("tap", [&scene](const nlohmann::json& l) {
+    ListLevel::RevealTapTarget(l["tap"].get<std::string>());  // a list cell scrolls into view
     engine::UISystem::Of(scene).Tap(l["tap"].get<std::string>());
   });
   rt.onPointer = [&scene](const engine::PointerState& p) {

@@ -54,10 +54,14 @@ std::vector<engine::Vec2> DotsOf(const Level& level) {
 
 const char* OutcomeName(LevelRunResult::Outcome o) {
   switch (o) {
-    case LevelRunResult::Outcome::Win: return "WIN";
-    case LevelRunResult::Outcome::Lose: return "LOSE";
-    case LevelRunResult::Outcome::Undecided: return "UNDECIDED";
-    default: return "ERROR";
+    case LevelRunResult::Outcome::Win:
+      return "WIN";
+    case LevelRunResult::Outcome::Lose:
+      return "LOSE";
+    case LevelRunResult::Outcome::Undecided:
+      return "UNDECIDED";
+    default:
+      return "ERROR";
   }
 }
 
@@ -129,8 +133,8 @@ std::vector<engine::Vec2> EmptyCornerStroke(int level, const std::string& dataDi
   if (!session || !CurrentLevel()) return {};
   engine::PhysicsWorld& world = engine::PhysicsWorld::Of(session->runtime().scene());
   const std::vector<std::pair<engine::Vec2, engine::Vec2>> candidates = {
-      {{-2.55f, 3.3f}, {-2.05f, 3.3f}}, {{2.05f, 3.3f}, {2.55f, 3.3f}},
-      {{-2.55f, 2.6f}, {-2.05f, 2.6f}}, {{2.05f, 2.6f}, {2.55f, 2.6f}},
+      {{-2.55f, 3.3f}, {-2.05f, 3.3f}},   {{2.05f, 3.3f}, {2.55f, 3.3f}},
+      {{-2.55f, 2.6f}, {-2.05f, 2.6f}},   {{2.05f, 2.6f}, {2.55f, 2.6f}},
       {{-2.55f, -1.0f}, {-2.05f, -1.0f}}, {{2.05f, -1.0f}, {2.55f, -1.0f}}};
   for (auto [a, b] : candidates) {
     // Free when nothing lies on the stroke or within 0.4 units above and below it.

@@ -1,8 +1,8 @@
 // zentrovo: play, autoplay every level by its hint, render a level, or edit the preferences.
 #include "app/autoplay_command.h"
 #include "app/game_session.h"
-#include "app/program_options.h"
 #include "app/prefs_command.h"
+#include "app/program_options.h"
 #include "app/render_command.h"
 
 int main(int argc, char** argv) {

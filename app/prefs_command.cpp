@@ -23,7 +23,8 @@ int RunPrefsCommand(const ProgramOptions& o) {
   const auto& a = o.prefsArgs;
   int status = 0;
   if (a[0] == "list") {
-    for (auto& [key, value] : engine::PlayerPrefs::Keys()) std::cout << key << " = " << Show(value) << "\n";
+    for (auto& [key, value] : engine::PlayerPrefs::Keys())
+      std::cout << key << " = " << Show(value) << "\n";
   } else if (a[0] == "get") {
     bool found = false;
     for (auto& [key, value] : engine::PlayerPrefs::Keys())
@@ -46,7 +47,8 @@ int RunPrefsCommand(const ProgramOptions& o) {
       isInt = used == v.size();
     } catch (...) {
     }
-    bool ok = isInt ? engine::PlayerPrefs::SetInt(a[1], n) : engine::PlayerPrefs::SetString(a[1], v);
+    bool ok =
+        isInt ? engine::PlayerPrefs::SetInt(a[1], n) : engine::PlayerPrefs::SetString(a[1], v);
     if (!ok) {
       std::cerr << "zentrovo: cannot write " << a[1] << "\n";
       status = 2;

@@ -70,7 +70,8 @@ int RenderSceneFile(const ProgramOptions& o) {
     std::cerr << "zentrovo: " << error << "\n";
     return 2;
   }
-  if (!engine::Camera::main()) rt.scene().CreateObject("Main Camera")->AddComponent<engine::Camera>();
+  if (!engine::Camera::main())
+    rt.scene().CreateObject("Main Camera")->AddComponent<engine::Camera>();
   rt.RequestScreenshot(o.outFile);
   rt.RunFrame();
   return 0;
@@ -85,7 +86,8 @@ int RenderContactSheet(const ProgramOptions& o) {
     std::cerr << "zentrovo: no levels to render\n";
     return 1;
   }
-  auto dir = std::filesystem::temp_directory_path() / ("zentrovo-sheet-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("zentrovo-sheet-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::vector<std::string> shots;
   std::string error;
@@ -107,13 +109,17 @@ int RenderContactSheet(const ProgramOptions& o) {
     if (auto text = sheet->RenderText(engine::Resources::FullPath("fonts/DejaVuSans-Bold.ttf"), 26,
                                       caption, engine::Color::White())) {
       float tx = x + (cellW - text->width()) / 2.f, ty = y + (label - text->height()) / 2.f;
-      engine::Vec2 c[4] = {{tx, ty}, {tx + text->width(), ty}, {tx + text->width(), ty + text->height()},
+      engine::Vec2 c[4] = {{tx, ty},
+                           {tx + text->width(), ty},
+                           {tx + text->width(), ty + text->height()},
                            {tx, ty + text->height()}};
       sheet->DrawTexture(*text, c, engine::Color::White());
     }
     if (shots[i].empty()) continue;
     if (auto img = sheet->LoadImage(shots[i])) {
-      engine::Vec2 c[4] = {{x, y + label}, {x + cellW, y + label}, {x + cellW, y + label + cellH},
+      engine::Vec2 c[4] = {{x, y + label},
+                           {x + cellW, y + label},
+                           {x + cellW, y + label + cellH},
                            {x, y + label + cellH}};
       sheet->DrawTexture(*img, c, engine::Color::White());
     }

@@ -37,11 +37,15 @@ static void BM_LoadLevelToNextFrame(benchmark::State& state) {
     s->runtime().RunFrame();
   }
 }
-BENCHMARK(BM_LoadLevelToNextFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
-  std::vector<double> c = v;
-  std::sort(c.begin(), c.end());
-  return c[c.size() / 2];
-})->Repetitions(5);
+BENCHMARK(BM_LoadLevelToNextFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("median",
+                        [](const std::vector<double>& v) {
+                          std::vector<double> c = v;
+                          std::sort(c.begin(), c.end());
+                          return c[c.size() / 2];
+                        })
+    ->Repetitions(5);
 
 static void BM_MouseEnterOn650PointStroke(benchmark::State& state) {
   auto s = Session();

@@ -31,7 +31,8 @@ static void BM_Instantiate200ObjectPrefab(benchmark::State& state) {
   prefab->SetActive(false);
   GameObject* parent = prefab;
   for (int i = 1; i < 200; ++i) {
-    GameObject* o = scene.CreateObject("o" + std::to_string(i), (i % 10 ? parent : prefab)->transform());
+    GameObject* o =
+        scene.CreateObject("o" + std::to_string(i), (i % 10 ? parent : prefab)->transform());
     auto* p = o->AddComponent<BenchProbe>();
     p->target = parent;
     parent = o;
@@ -52,7 +53,9 @@ static void BM_Advance10000Delays(benchmark::State& state) {
   auto* owner = o->AddComponent<BenchProbe>();
   Scheduler& s = Scheduler::Of(scene);
   int ran = 0;
-  for (int i = 0; i < 10000; ++i) s.Delay(owner, [&ran] { ++ran; }, 1000.f);
+  for (int i = 0; i < 10000; ++i)
+    s.Delay(
+        owner, [&ran] { ++ran; }, 1000.f);
   for (auto _ : state) {
     scene.clock.frameCount++;
     s.Tick(1.f / 60);

@@ -18,6 +18,7 @@
 #include "services/bridge.h"
 #include "settings/section_settings.h"
 #include "ui/game_play.h"
+#include "ui/image_capturing.h"
 #include "ui/lose_popup.h"
 #include "ui/ui_controller.h"
 #include "ui/win_popup.h"
@@ -136,22 +137,28 @@ void GameController::CheckWin() {
   level->HideHint();
   FadeOutHintIndicator();
   engine::Handle<GameController> self(this);
-  TaskUtil::Delay(this, [self] {
-    if (!self) return;
-    if (Level* lvl = self->currentLevel.Get()) {
-      lvl->ShowPoseWin();
-      lvl->Win([self] {
-      if (!self) return;
-      TaskUtil::Delay(self.Get(), [] {
-        UIController* ui = UIController::instance.Get();
-        if (!ui) return;
-        if (ui->gamePlay) ui->gamePlay->OnClose();
-        if (ui->winPopup) ui->winPopup->OnOpen();
-      }, 0.5f);
-      });
-    }
-    if (Bridge* b = Bridge::instance()) b->SendEventCompleteLevel(self->currentLevelID);
-  }, 1);
+  TaskUtil::Delay(
+      this,
+      [self] {
+        if (!self) return;
+        if (Level* lvl = self->currentLevel.Get()) {
+          lvl->ShowPoseWin();
+          lvl->Win([self] {
+            if (!self) return;
+            TaskUtil::Delay(
+                self.Get(),
+                [] {
+                  UIController* ui = UIController::instance.Get();
+                  if (!ui) return;
+                  if (ui->gamePlay) ui->gamePlay->OnClose();
+                  if (ui->winPopup) ui->winPopup->OnOpen();
+                },
+                0.5f);
+          });
+        }
+        if (Bridge* b = Bridge::instance()) b->SendEventCompleteLevel(self->currentLevelID);
+      },
+      1);
   level->isCheckLoseWin = true;
   if (currentLevelID == 1) SectionSettings::SetIsShowTutorial(true);
 }
@@ -162,27 +169,43 @@ void GameController::CheckLose() {
   if (auto* ui = UIController::instance.Get()) ui->currentState = UIController::State::None;
   FadeOutHintIndicator();
   engine::Handle<GameController> self(this);
-  TaskUtil::Delay(this, [self] {
-    if (!self) return;
-    if (Level* lvl = self->currentLevel.Get()) {
-      lvl->ShowPoseLose();
-      lvl->Lose([self] {
-      if (!self) return;
-      TaskUtil::Delay(self.Get(), [] {
-        UIController* ui = UIController::instance.Get();
-        if (!ui) return;
-        if (ui->gamePlay) ui->gamePlay->OnClose();
-        if (ui->losePopup) ui->losePopup->OnOpen();
-      }, 0.5f);
-      });
-    }
-    if (Bridge* b = Bridge::instance()) b->SendEventFailLevel(self->currentLevelID);
-  }, 1);
+  TaskUtil::Delay(
+      this,
+      [self] {
+        if (!self) return;
+        if (Level* lvl = self->currentLevel.Get()) {
+          lvl->ShowPoseLose();
+          lvl->Lose([self] {
+            if (!self) return;
+            TaskUtil::Delay(
+                self.Get(),
+                [] {
+                  UIController* ui = UIController::instance.Get();
+                  if (!ui) return;
+                  if (ui->gamePlay) ui->gamePlay->OnClose();
+                  if (ui->losePopup) ui->losePopup->OnOpen();
+                },
+                0.5f);
+          });
+        }
+        if (Bridge* b = Bridge::instance()) b->SendEventFailLevel(self->currentLevelID);
+      },
+      1);
   level->isCheckLoseWin = true;
 }
 
 void GameController::PlaySoundHint() {
   if (auto* sm = SoundManager::instance.Get()) sm->PlayAudioClip(sm->hintButton);
+}
+
+void GameController::CapturePose2WhenWin() {
+  ImageCapturing* capture = imageCapturing.Get();
+  if (!capture) {
+    engine::log::Error("GameController: no ImageCapturing to take the screenshot");
+    return;
+  }
+  capture->TakeLevelScreenshot({0, 0, static_cast<float>(engine::Screen::width()),
+                                static_cast<float>(engine::Screen::height())});
 }
 
 ZEN_REGISTER(GameController, engine::Component) {
@@ -191,6 +214,7 @@ ZEN_REGISTER(GameController, engine::Component) {
   type.Field("handTutorial", &GameController::handTutorial);
   type.Field("screenScaler", &GameController::screenScaler);
   type.Field("captureScaler", &GameController::captureScaler);
+  type.Field("imageCapturing", &GameController::imageCapturing);
   type.Field("currentLevelID", &GameController::currentLevelID);
   type.Field("unlockAllLevel", &GameController::unlockAllLevel);
   type.Field("playBefore", &GameController::playBefore);

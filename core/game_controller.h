@@ -7,6 +7,7 @@
 #include "engine/scene/type_registry.h"
 #include "engine/ui/canvas.h"
 
+class ImageCapturing;
 class Line;
 class Level;
 
@@ -17,12 +18,13 @@ class GameController : public engine::Component {
   static constexpr const char* LevelPath = "Levels/Level_";
 
   engine::Handle<Line> line;
-  engine::Handle<Level> currentLevel;            ///< empty between levels
+  engine::Handle<Level> currentLevel;              ///< empty between levels
   engine::Handle<engine::GameObject> loadedLevel;  ///< root created by the last LoadLevel
   engine::Handle<engine::Transform> levelParent;
   engine::Handle<engine::GameObject> handTutorial;
   engine::Handle<engine::CanvasScaler> screenScaler;   ///< scaler of the screen canvas
   engine::Handle<engine::CanvasScaler> captureScaler;  ///< scaler of the screenshot canvas
+  engine::Handle<ImageCapturing> imageCapturing;       ///< takes the shared screenshot
   int currentLevelID = 0;
   bool unlockAllLevel = false;
   bool playBefore = false;  ///< level 95 is loaded
@@ -41,6 +43,8 @@ class GameController : public engine::Component {
   void CheckWin();
   void CheckLose();
   void PlaySoundHint();
+  /// Shares a screenshot of the whole screen (the win popup's share button).
+  void CapturePose2WhenWin();
   /// The view's width / height rounded to two decimals, halves to even.
   float CurrentScreenAspect() const;
   /// Same rounding of any aspect.

@@ -12,7 +12,7 @@
 class InputManager : public engine::Component {
   ZEN_COMPONENT(InputManager)
  public:
-  float swipeThreshold = 10;  ///< screen pixels between two frames
+  float swipeThreshold = 10;   ///< screen pixels between two frames
   float timeThreshold = 0.3f;  ///< seconds after the press during which swipes count
   engine::UIEvent OnSwipeLeft, OnSwipeRight, OnSwipeUp, OnSwipeDown;
   engine::UIEvent OnMouseDown, OnMouseEnter, OnMouseUp;

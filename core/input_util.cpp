@@ -18,7 +18,8 @@ bool InputUtil::CheckTouchUI() {
 std::vector<engine::UIHit> InputUtil::GetEventSystemRaycastResults() {
   engine::UISystem* ui = Ui();
   if (!ui) return {};
-  engine::Vec2 at = engine::Input::touchCount() == 1 ? engine::Input::mousePosition() : engine::Vec2{};
+  engine::Vec2 at =
+      engine::Input::touchCount() == 1 ? engine::Input::mousePosition() : engine::Vec2{};
   return ui->Raycast(at);
 }
 
@@ -29,4 +30,6 @@ bool InputUtil::IsPointerOverUIElement(const std::vector<engine::UIHit>& hits) {
   return false;
 }
 
-bool InputUtil::IsPointerOverUIElement() { return IsPointerOverUIElement(GetEventSystemRaycastResults()); }
+bool InputUtil::IsPointerOverUIElement() {
+  return IsPointerOverUIElement(GetEventSystemRaycastResults());
+}

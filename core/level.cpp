@@ -5,8 +5,8 @@
 #include "engine/log/log.h"
 #include "engine/math/random.h"
 #include "engine/render/screen.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/colored.h"
+#include "engine/scene/game_object.h"
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_system.h"
 #include "engine/tween/tweens.h"
@@ -38,18 +38,24 @@ void Level::Awake() {
 
 void Level::LevelActionLose() {
   if (isPlay) return;
-  TaskUtil::Delay(this, [] {
-    if (auto* gc = GameController::instance.Get()) gc->CheckLose();
-  }, timeDelay);
+  TaskUtil::Delay(
+      this,
+      [] {
+        if (auto* gc = GameController::instance.Get()) gc->CheckLose();
+      },
+      timeDelay);
   isPlay = true;
   isTriggerLose = true;
 }
 
 void Level::LevelActionWin() {
   if (isPlay) return;
-  TaskUtil::Delay(this, [] {
-    if (auto* gc = GameController::instance.Get()) gc->CheckWin();
-  }, timeDelay);
+  TaskUtil::Delay(
+      this,
+      [] {
+        if (auto* gc = GameController::instance.Get()) gc->CheckWin();
+      },
+      timeDelay);
   isPlay = true;
   isTriggerWin = true;
 }
@@ -84,19 +90,28 @@ void Level::ShowPoseLose() {
 
 void Level::Win(Callback callback) {
   engine::Handle<Level> self(this);
-  TaskUtil::Delay(this, [self, callback] {
-    if (!self) return;
-    if (self->levelSound) self->levelSound->PlayWinSound();
-    TaskUtil::Delay(self.Get(), [callback] {
-      if (callback) callback();
-    }, 1);
-  }, 1);
+  TaskUtil::Delay(
+      this,
+      [self, callback] {
+        if (!self) return;
+        if (self->levelSound) self->levelSound->PlayWinSound();
+        TaskUtil::Delay(
+            self.Get(),
+            [callback] {
+              if (callback) callback();
+            },
+            1);
+      },
+      1);
 }
 
 void Level::Lose(Callback callback) {
-  TaskUtil::Delay(this, [callback] {
-    if (callback) callback();
-  }, 1);
+  TaskUtil::Delay(
+      this,
+      [callback] {
+        if (callback) callback();
+      },
+      1);
 }
 
 void Level::TickObj() {
@@ -106,12 +121,16 @@ void Level::TickObj() {
   engine::Handle<engine::Transform> mark = tick;
   engine::DoScale(tick.Get(), {1, 1, 1}, 0.5f).OnComplete([self, mark] {
     if (!self) return;
-    TaskUtil::Delay(self.Get(), [mark] {
-      if (!mark) return;
-      // The tick carries an image, a sprite, or both: fade whichever it has.
-      for (auto& c : mark->gameObject()->components())
-        if (auto* colored = dynamic_cast<engine::Colored*>(c.get())) engine::DoFade(colored, 0, 0.5f);
-    }, 1);
+    TaskUtil::Delay(
+        self.Get(),
+        [mark] {
+          if (!mark) return;
+          // The tick carries an image, a sprite, or both: fade whichever it has.
+          for (auto& c : mark->gameObject()->components())
+            if (auto* colored = dynamic_cast<engine::Colored*>(c.get()))
+              engine::DoFade(colored, 0, 0.5f);
+        },
+        1);
   });
 }
 

@@ -24,8 +24,8 @@ class Level : public engine::Component {
   ZEN_COMPONENT(Level)
  public:
   float zoomFactor = 0.5f;
-  engine::Handle<engine::Transform> offset;  ///< focus point framed by the result popups
-  engine::Handle<engine::Transform> tick;    ///< tick mark shown on a win
+  engine::Handle<engine::Transform> offset;      ///< focus point framed by the result popups
+  engine::Handle<engine::Transform> tick;        ///< tick mark shown on a win
   engine::Handle<engine::Transform> lineParent;  ///< parent of the drawn bodies
   engine::Handle<engine::GameObject> poseBefor;
   engine::Handle<engine::GameObject> poseWin;
@@ -44,10 +44,10 @@ class Level : public engine::Component {
   bool isTriggerLose = false;
   bool isTriggerWin = false;
   bool isPlay = false;
-  float dist = 0;        ///< world units of the current stroke
-  float distLimit = 0;   ///< 25 when the scene leaves 0
-  float timeDelay = 0;   ///< seconds from a base verdict to the controller's check
-  float timeFreeAll = 0; ///< seconds after release at which the body freezes; 3 when 0
+  float dist = 0;         ///< world units of the current stroke
+  float distLimit = 0;    ///< 25 when the scene leaves 0
+  float timeDelay = 0;    ///< seconds from a base verdict to the controller's check
+  float timeFreeAll = 0;  ///< seconds after release at which the body freezes; 3 when 0
   bool isCheckShow = false;
   bool isCheckLoseWin = false;
   bool isSoundWin = false;

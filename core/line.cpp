@@ -126,8 +126,7 @@ void Line::MouseUp() {
   GameController* gc = GameController::instance.Get();
   Level* level = gc ? gc->currentLevel.Get() : nullptr;
   if (level && lineRenderer && lineRenderer->positionCount() > 1) {
-    engine::GameObject* copy =
-        scene()->Instantiate(gameObject(), level->lineParent.Get(), false);
+    engine::GameObject* copy = scene()->Instantiate(gameObject(), level->lineParent.Get(), false);
     auto* collider = copy->GetComponent<engine::PolygonCollider2D>();
     if (collider) collider->SetEnabled(true);
     auto* rb = copy->AddComponent<engine::RigidBody2D>();
@@ -148,20 +147,26 @@ void Line::MouseUp() {
       copy->tag = tags::kBox;
       level->LevelAction();
     } else {
-      engine::TaskUtil::Delay(this, [limit] {
-        GameController* g = GameController::instance.Get();
-        Level* lvl = g ? g->currentLevel.Get() : nullptr;
-        if (!lvl) return;
-        if (lvl->PassAllTrigger() && lvl->dist <= limit)
-          lvl->LevelActionWin();
-        else
-          lvl->LevelActionLose();
-        lvl->LevelAction();
-      }, 1);
+      engine::TaskUtil::Delay(
+          this,
+          [limit] {
+            GameController* g = GameController::instance.Get();
+            Level* lvl = g ? g->currentLevel.Get() : nullptr;
+            if (!lvl) return;
+            if (lvl->PassAllTrigger() && lvl->dist <= limit)
+              lvl->LevelActionWin();
+            else
+              lvl->LevelActionLose();
+            lvl->LevelAction();
+          },
+          1);
     }
-    engine::TaskUtil::Delay(this, [body] {
-      if (body) body->SetConstraints(true, true, true);
-    }, level->timeFreeAll);
+    engine::TaskUtil::Delay(
+        this,
+        [body] {
+          if (body) body->SetConstraints(true, true, true);
+        },
+        level->timeFreeAll);
   }
   ShowBlocked(false);
   if (lineRenderer) lineRenderer->SetPositionCount(0);

@@ -21,7 +21,7 @@ class Line : public engine::Component {
   std::vector<engine::Vec2> points;
   float colliderThickness = 0.04f;
 
-  static constexpr float kLengthBudget = 20;       ///< world units per stroke
+  static constexpr float kLengthBudget = 20;            ///< world units per stroke
   static constexpr float kMinSpacingSquared = 0.0009f;  ///< (0.03 units)^2
 
   void Start() override;

@@ -33,9 +33,7 @@ void Bridge::Awake() {
 
 void Bridge::Update() { ExecuteOnMainThread.Drain(); }
 
-std::string Bridge::GetLevelByInt(int lv) {
-  return (lv < 10 ? "0" : "") + std::to_string(lv);
-}
+std::string Bridge::GetLevelByInt(int lv) { return (lv < 10 ? "0" : "") + std::to_string(lv); }
 
 std::string Bridge::GetStoryLevelString(const std::string& chapter, int lv) {
   std::string label;

@@ -39,11 +39,11 @@ void ShowAds::Awake() {
   if (SocialSdk::IsInitialized()) {
     SocialSdk::ActivateApp();
   } else {
-    SocialSdk::Init([] {},
-                    [](bool isGameShown) {
-                      engine::log::Info(isGameShown ? "Social SDK: game shown"
-                                                    : "Social SDK: game hidden");
-                    });
+    SocialSdk::Init(
+        [] {},
+        [](bool isGameShown) {
+          engine::log::Info(isGameShown ? "Social SDK: game shown" : "Social SDK: game hidden");
+        });
   }
 }
 
@@ -70,10 +70,10 @@ void ShowAds::InitializeRewardedAds(AdMediation& ads) {
       removers_.push_back([&event, id] { event.Remove(id); });
     };
     using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
-    keep(rv.OnAdLoadedEvent, rv.OnAdLoadedEvent.Add(
-                                 std::bind(&ShowAds::OnRewardedAdLoadedEvent, this, _1, _2)));
-    keep(rv.OnAdLoadFailedEvent,
-         rv.OnAdLoadFailedEvent.Add(std::bind(&ShowAds::OnRewardedAdLoadFailedEvent, this, _1, _2)));
+    keep(rv.OnAdLoadedEvent,
+         rv.OnAdLoadedEvent.Add(std::bind(&ShowAds::OnRewardedAdLoadedEvent, this, _1, _2)));
+    keep(rv.OnAdLoadFailedEvent, rv.OnAdLoadFailedEvent.Add(std::bind(
+                                     &ShowAds::OnRewardedAdLoadFailedEvent, this, _1, _2)));
     keep(rv.OnAdDisplayedEvent,
          rv.OnAdDisplayedEvent.Add(std::bind(&ShowAds::OnRewardedAdDisplayedEvent, this, _1, _2)));
     keep(rv.OnAdClickedEvent,
@@ -88,8 +88,8 @@ void ShowAds::InitializeRewardedAds(AdMediation& ads) {
     keep(rv.OnAdReceivedRewardEvent,
          rv.OnAdReceivedRewardEvent.Add(
              std::bind(&ShowAds::OnRewardedAdReceivedRewardEvent, this, _1, _2, _3)));
-    keep(rv.OnAdRevenuePaidEvent, rv.OnAdRevenuePaidEvent.Add(
-                                      std::bind(&ShowAds::OnAdRevenuePaidEvent, this, _1, _2)));
+    keep(rv.OnAdRevenuePaidEvent,
+         rv.OnAdRevenuePaidEvent.Add(std::bind(&ShowAds::OnAdRevenuePaidEvent, this, _1, _2)));
   }
   RequestLoadFromHandler();
 }
@@ -138,7 +138,8 @@ void ShowAds::OnRewardedAdLoadFailedEvent(const std::string&, const AdError&) {
   float delay = RetryDelay(++retryRVAttempt);
   // The timer belongs to the main thread's scheduler.
   OnMainThread([this, delay] {
-    retryTimer_ = engine::TaskUtil::Delay(this, [this] { LoadRewardedAd(); }, delay);
+    retryTimer_ = engine::TaskUtil::Delay(
+        this, [this] { LoadRewardedAd(); }, delay);
   });
 }
 
@@ -147,8 +148,7 @@ void ShowAds::OnRewardedAdLoadFailedEvent(const std::string&, const AdError&) {
 void ShowAds::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&) {}
 void ShowAds::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {}
 void ShowAds::OnRewardedAdRevenuePaidEvent(const std::string&, const AdInfo&) {}
-void ShowAds::OnRewardedAdReceivedRewardEvent(const std::string&, const AdReward&,
-                                              const AdInfo&) {}
+void ShowAds::OnRewardedAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {}
 
 void ShowAds::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
   ExecuteOnMainThread.Enqueue([this] {
@@ -157,8 +157,7 @@ void ShowAds::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
   RequestLoadFromHandler();
 }
 
-void ShowAds::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdError&,
-                                               const AdInfo&) {
+void ShowAds::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
   RequestLoadFromHandler();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/result_popup.h"
 
+#include "audio/sound_manager.h"
 #include "core/game_controller.h"
 #include "core/level.h"
 #include "engine/math/random.h"
@@ -7,6 +8,10 @@
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
+#include "ui/game_play.h"
+#include "ui/list_level.h"
+#include "ui/rate_controller.h"
+#include "ui/ui_controller.h"
 
 void ResultPopup::BeginOpen() {
   if (levelPlay) {
@@ -27,7 +32,7 @@ void ResultPopup::HoldNextButton() {
   engine::Handle<engine::UIButton> next = buttonNext;
   engine::TaskUtil::Delay(this, [next] {
     if (next) next->SetEnabled(true);
-  }, 1);
+  }, kHoldNext);
 }
 
 void ResultPopup::PickTitle(int count) {
@@ -48,13 +53,22 @@ float ResultPopup::ShowLevelInBoard() {
                     [g](float a) {
                       if (g) g->alpha = a;
                     },
-                    1, 0.5f);
+                    1, kShowTime);
   }
   if (levelPlay) {
-    engine::DoMove(levelPlay.Get(), b - p * s, 0.5f);
-    engine::DoScale(levelPlay.Get(), {s, s, s}, 0.5f);
+    engine::DoMove(levelPlay.Get(), b - p * s, kShowTime);
+    engine::DoScale(levelPlay.Get(), {s, s, s}, kShowTime);
   }
   return s;
+}
+
+void ResultPopup::ScheduleRateCheck() {
+  RateController* rc = RateController::instance.Get();
+  if (!rc) return;
+  engine::Handle<RateController> rate(rc);
+  engine::TaskUtil::Delay(rc, [rate] {
+    if (rate) rate->CheckRateStatus();
+  }, kRateCheckDelay);
 }
 
 void ResultPopup::ResetOnClose() {
@@ -65,4 +79,34 @@ void ResultPopup::ResetOnClose() {
     levelPlay->SetLocalScale({v.x, v.y, 0});
     levelPlay->SetLocalPosition({0, 0, 0});
   }
+}
+
+void ResultPopup::WhenCovered(std::function<void(ResultPopup&)> step) {
+  UIController* ui = UIController::instance.Get();
+  if (!ui) return;
+  engine::Handle<ResultPopup> self(this);
+  ui->StartFadeScreen([self, step] {
+    if (self) step(*self);
+  });
+}
+
+void ResultPopup::OnClickSelectLevel() {
+  WhenCovered([](ResultPopup& popup) {
+    UIController* ui = UIController::instance.Get();
+    if (ui && ui->hintObj) ui->hintObj->SetActive(true);
+    if (GameController* gc = GameController::instance.Get()) gc->DestroyLevel();
+    if (SoundManager* sm = SoundManager::instance.Get())
+      sm->PlayBackgroundSound(sm->listMusicSelectLevel);
+    popup.OnClose();
+    if (ui && ui->listLevel) ui->listLevel->OnOpen(false, false);
+  });
+}
+
+void ResultPopup::ReplayLevel(int n) {
+  OnClose();
+  if (SoundManager* sm = SoundManager::instance.Get())
+    sm->PlayBackgroundSound(sm->listMusicGamePlay);
+  UIController* ui = UIController::instance.Get();
+  if (ui && ui->gamePlay) ui->gamePlay->OnOpen();
+  if (GameController* gc = GameController::instance.Get()) gc->LoadLevel(n);
 }

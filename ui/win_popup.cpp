@@ -1,14 +1,15 @@
 #include "ui/win_popup.h"
 
-#include <algorithm>
-
 #include "audio/sound_manager.h"
 #include "core/game_controller.h"
 #include "core/level.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/time/scheduler.h"
 #include "engine/tween/tweens.h"
 #include "settings/section_settings.h"
+#include "ui/game_play.h"
+#include "ui/ui_controller.h"
 
 WinPopup::WinPopup() {
   tittleRandoms = {"Very Impressive!", "Amazing !", "Righteous Distress", "So Good", "So Easy"};
@@ -20,26 +21,25 @@ void WinPopup::OnOpen() {
   engine::log::Info("lv =" + std::to_string(gc ? gc->currentLevelID : 0));
   if (auto* sm = SoundManager::instance.Get()) sm->PlayWin();
   DisplayButtons();
-  if (gc) {
-    int frontier = SectionSettings::LastLevel();
-    if (gc->currentLevelID == frontier)
-      SectionSettings::SetLastLevel(std::clamp(frontier + 1, 0, SectionSettings::TotalLevel));
-    gc->currentLevelID = std::clamp(gc->currentLevelID + 1, 0, SectionSettings::TotalLevel);
-    SectionSettings::SetCurrentLevel(gc->currentLevelID);
-    if (SectionSettings::LastLevel() == SectionSettings::TotalLevel)
-      SectionSettings::SetIsWinAll(true);
-  }
+  AdvanceProgress();
   HoldNextButton();
   PickTitle(5);
   float s = ShowLevelInBoard();
-  Level* level = gc ? gc->currentLevel.Get() : nullptr;
-  if (level) {
+  if (Level* level = gc ? gc->currentLevel.Get() : nullptr) {
     std::vector<engine::Handle<engine::ParticleSystem>> fx = fxWin;
-    engine::DoScale(level->transform(), {s, s, s}, 0.5f).OnComplete([fx] {
+    engine::DoScale(level->transform(), {s, s, s}, kShowTime).OnComplete([fx] {
       for (auto& f : fx)
         if (f) f->Play(true);
     });
   }
+  ScheduleRateCheck();
+}
+
+void WinPopup::AdvanceProgress() {
+  GameController* gc = GameController::instance.Get();
+  if (!gc) return;
+  GamePlay::AdvanceProgress(*gc);
+  if (SectionSettings::LastLevel() == SectionSettings::TotalLevel) SectionSettings::SetIsWinAll(true);
 }
 
 void WinPopup::OnClose() {
@@ -49,7 +49,51 @@ void WinPopup::OnClose() {
   gameObject()->SetActive(false);
 }
 
+void WinPopup::OnClickNextLevel() {
+  WhenCovered([](ResultPopup& popup) {
+    popup.OnClose();
+    GameController* gc = GameController::instance.Get();
+    if (!gc) return;
+    // currentLevelID stays at the last level when that one was won.
+    if (gc->currentLevelID != SectionSettings::TotalLevel || gc->playBefore) {
+      if (SoundManager* sm = SoundManager::instance.Get()) sm->PlayAudioClip(sm->nextPageLv);
+      gc->NextLevel();
+      if (UIController* ui = UIController::instance.Get(); ui && ui->gamePlay)
+        ui->gamePlay->OnOpen();
+    } else {
+      engine::log::Info("fix");
+      GamePlay::WrapToFirstLevel(*gc);
+    }
+  });
+}
+
+void WinPopup::OnClickRePlay() {
+  WhenCovered([](ResultPopup& popup) {
+    GameController* gc = GameController::instance.Get();
+    if (!gc) return;
+    // Opening the popup moved currentLevelID past the level just won, except after the
+    // last level; a level script that set isWin replays the level after it.
+    int n = gc->currentLevelID - 1;
+    if (gc->currentLevelID == SectionSettings::TotalLevel && !gc->playBefore)
+      n = SectionSettings::TotalLevel;
+    if (Level* level = gc->currentLevel.Get(); level && level->isWin) n = gc->currentLevelID;
+    static_cast<WinPopup&>(popup).ReplayLevel(n);
+  });
+}
+
+void WinPopup::OnClickButtonShare() {
+  if (UIController* ui = UIController::instance.Get(); ui && ui->captureCanvasObj)
+    ui->captureCanvasObj->SetActive(true);
+  // The canvas is drawn before the picture is taken.
+  engine::TaskUtil::Delay(this, [] {
+    if (GameController* gc = GameController::instance.Get()) gc->CapturePose2WhenWin();
+  }, kShareDelay);
+}
+
 ZEN_REGISTER(WinPopup, engine::Component) {
   DescribeResultPopup(type);
   type.Field("fxWin", &WinPopup::fxWin);
+  engine::RegisterHandler<WinPopup>("OnClickNextLevel", &WinPopup::OnClickNextLevel);
+  engine::RegisterHandler<WinPopup>("OnClickRePlay", &WinPopup::OnClickRePlay);
+  engine::RegisterHandler<WinPopup>("OnClickButtonShare", &WinPopup::OnClickButtonShare);
 }

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/log/log.h"
-#include "engine/log/trace.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
+#include "engine/log/log.h"
+#include "engine/log/trace.h"
 #include "engine/net/reachability.h"
 #include "engine/net/web_requests.h"
 #include "engine/physics/physics_world.h"
@@ -45,8 +45,8 @@ bool Runtime::Init(std::string* error) {
     renderer_ = Renderer::CreateHeadless(options_.width, options_.height);
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      if (error) *error = std::string("no display for a window (") + SDL_GetError() +
-                          "); use --headless";
+      if (error)
+        *error = std::string("no display for a window (") + SDL_GetError() + "); use --headless";
       return false;
     }
     sdlVideo_ = true;
@@ -65,8 +65,9 @@ bool Runtime::Init(std::string* error) {
   if (!options_.inputFile.empty() && !script_.Load(options_.inputFile, error)) return false;
   script_.SetHandler("reachability", ApplyReachabilityLine);
   script_.SetHandler("quit", [this](const nlohmann::json&) { quit_ = true; });
-  script_.SetHandler("snapshot",
-                     [this](const nlohmann::json& l) { WriteSnapshot(l["snapshot"].get<std::string>()); });
+  script_.SetHandler("snapshot", [this](const nlohmann::json& l) {
+    WriteSnapshot(l["snapshot"].get<std::string>());
+  });
   script_.SetHandler("screenshot", [this](const nlohmann::json& l) {
     RequestScreenshot(l["screenshot"].get<std::string>());
   });

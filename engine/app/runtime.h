@@ -15,7 +15,7 @@ namespace engine {
 
 struct RuntimeOptions {
   bool headless = true;
-  int width = 1080;   ///< screen pixels
+  int width = 1080;  ///< screen pixels
   int height = 1920;
   std::string title = "Zentrovo";
   std::string inputFile;

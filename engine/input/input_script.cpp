@@ -11,8 +11,8 @@ namespace engine {
 using nlohmann::json;
 
 const std::vector<std::string>& InputScript::Kinds() {
-  static const std::vector<std::string> kinds = {"pointer", "stroke",     "tap", "fingers",
-                                                 "snapshot", "screenshot", "ad",  "push",
+  static const std::vector<std::string> kinds = {"pointer",      "stroke",     "tap", "fingers",
+                                                 "snapshot",     "screenshot", "ad",  "push",
                                                  "reachability", "quit"};
   return kinds;
 }
@@ -28,7 +28,9 @@ bool InputScript::Load(const std::string& path, std::string* error) {
   return Parse(ss.str(), path, error);
 }
 
-static bool IsNumber(const json& j, const char* key) { return j.contains(key) && j[key].is_number(); }
+static bool IsNumber(const json& j, const char* key) {
+  return j.contains(key) && j[key].is_number();
+}
 
 bool InputScript::Validate(const json& j, std::string& kind, std::string* why) const {
   auto fail = [&](const std::string& w) {
@@ -44,7 +46,8 @@ bool InputScript::Validate(const json& j, std::string& kind, std::string* why) c
     bool extra = (k == "x" || k == "y" || k == "wx" || k == "wy" || k == "duration");
     if (!known && !extra) return fail("unknown key \"" + k + "\"");
     if (known) {
-      if (!kind.empty()) return fail("a line holds one action, found \"" + kind + "\" and \"" + k + "\"");
+      if (!kind.empty())
+        return fail("a line holds one action, found \"" + kind + "\" and \"" + k + "\"");
       kind = k;
     }
   }

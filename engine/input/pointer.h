@@ -5,11 +5,11 @@
 namespace engine {
 
 struct PointerState {
-  bool down = false;      ///< went down this frame
-  bool held = false;      ///< is down (including the frame it went down)
-  bool up = false;        ///< went up this frame
-  Vec2 position;          ///< screen pixels, origin top-left, y down
-  int touchCount = 0;     ///< fingers (or mouse buttons) down
+  bool down = false;   ///< went down this frame
+  bool held = false;   ///< is down (including the frame it went down)
+  bool up = false;     ///< went up this frame
+  Vec2 position;       ///< screen pixels, origin top-left, y down
+  int touchCount = 0;  ///< fingers (or mouse buttons) down
 };
 
 /// Static reads of the current frame's pointer, for game code.

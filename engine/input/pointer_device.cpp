@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void PointerDevice::Push(Kind kind, Vec2 screenPosition) { queue_.push_back({kind, screenPosition}); }
+void PointerDevice::Push(Kind kind, Vec2 screenPosition) {
+  queue_.push_back({kind, screenPosition});
+}
 
 PointerState PointerDevice::NextFrame() {
   PointerState s;

@@ -1,7 +1,7 @@
-#include "engine/math/vec.h"
-
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/math/vec.h"
 
 namespace engine {
 

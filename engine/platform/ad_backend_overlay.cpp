@@ -71,7 +71,8 @@ void AdBackendOverlay::ShowCountdown() {
   if (watched_) {
     text->text = "Reward earned";
   } else {
-    text->text = std::to_string(static_cast<int>(std::ceil(videoSeconds_ - elapsed_ - kTimeEpsilon)));
+    text->text =
+        std::to_string(static_cast<int>(std::ceil(videoSeconds_ - elapsed_ - kTimeEpsilon)));
   }
 }
 

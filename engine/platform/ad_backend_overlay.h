@@ -20,8 +20,7 @@ class AdBackendOverlay {
   /// Builds the screen from resource `layout`; null with the reason when it cannot be built.
   static std::unique_ptr<AdBackendOverlay> Open(Scene& scene, const std::string& layout,
                                                 float videoSeconds, std::function<void()> onClose,
-                                                std::function<void()> onClick,
-                                                std::string* error);
+                                                std::function<void()> onClick, std::string* error);
   /// Removes the screen (when the scene still holds it).
   ~AdBackendOverlay();
   AdBackendOverlay(const AdBackendOverlay&) = delete;

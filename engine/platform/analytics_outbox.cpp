@@ -26,7 +26,9 @@ bool IsCorruption(int rc) {
 /// A statement finalised when it goes out of scope.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  Statement(sqlite3* db, const char* sql) {
+    rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  }
   ~Statement() { sqlite3_finalize(stmt_); }
   bool ok() const { return rc_ == SQLITE_OK; }
   int rc() const { return rc_; }
@@ -107,9 +109,10 @@ AnalyticsOutbox::Opened AnalyticsOutbox::OpenFile(const std::string& path, std::
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
-  // The open succeeds on any file; the first statements tell a damaged one apart. WAL with
-  // full sync: each record is one durable commit.
-  bool ok = Exec("PRAGMA journal_mode=WAL", error) && Exec("PRAGMA synchronous=FULL", error) &&
+  // The open succeeds on any file; the first statements tell a damaged one apart. Each record
+  // is one WAL commit: a killed process loses none, and NORMAL sync keeps a commit to tens of
+  // microseconds on the main thread (only a power cut may lose the last few).
+  bool ok = Exec("PRAGMA journal_mode=WAL", error) && Exec("PRAGMA synchronous=NORMAL", error) &&
             Exec(kSchema, error);
   if (ok) {
     Statement check(db_, "PRAGMA quick_check");

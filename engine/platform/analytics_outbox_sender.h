@@ -18,9 +18,9 @@ class AnalyticsOutboxSender {
  public:
   struct Settings {
     std::string url;
-    int batchSize = 50;             ///< records per request
-    double firstRetrySeconds = 5;   ///< wait after the first failure
-    double maxRetrySeconds = 300;   ///< longest wait between attempts
+    int batchSize = 50;            ///< records per request
+    double firstRetrySeconds = 5;  ///< wait after the first failure
+    double maxRetrySeconds = 300;  ///< longest wait between attempts
   };
 
   /// `outbox` must outlive the sender.

@@ -84,7 +84,8 @@ Routine LocalAdBackend::Pump() {
     }
     for (auto& call : calls) call();
     // The video plays from the frame after the one it appeared in.
-    if (overlay_ && scene_.clock.frameCount > overlayFrame_) overlay_->Advance(scene_.clock.deltaTime);
+    if (overlay_ && scene_.clock.frameCount > overlayFrame_)
+      overlay_->Advance(scene_.clock.deltaTime);
   }
 }
 
@@ -139,7 +140,9 @@ void LocalAdBackend::Show(const std::string& unit) {
   std::string why;
   overlay_ = AdBackendOverlay::Open(
       scene_, settings_.layout, settings_.videoSeconds, [this] { CloseAd(); },
-      [this, unit, info] { Deliver([this, unit, info] { Rewarded.OnAdClickedEvent.Invoke(unit, info); }); },
+      [this, unit, info] {
+        Deliver([this, unit, info] { Rewarded.OnAdClickedEvent.Invoke(unit, info); });
+      },
       &why);
   if (!overlay_) {
     // The ready video is spent, as with a real failed display.

@@ -37,10 +37,10 @@ class LocalAdBackend : public AdMediation {
 
   struct Settings {
     Fill fill = Fill::Always;
-    int failFirstLoads = 0;     ///< with FailFirst: loads that fail before the first fill
-    float loadSeconds = 0.5f;   ///< game time from a load request to its answer
-    float videoSeconds = 5;     ///< game time the video plays
-    double revenue = 0.01;      ///< US dollars reported for each impression
+    int failFirstLoads = 0;    ///< with FailFirst: loads that fail before the first fill
+    float loadSeconds = 0.5f;  ///< game time from a load request to its answer
+    float videoSeconds = 5;    ///< game time the video plays
+    double revenue = 0.01;     ///< US dollars reported for each impression
     std::string networkName = "LocalNetwork";
     std::string layout = "ui/RewardedAd";
     Delivery delivery = Delivery::MainThread;

@@ -3,9 +3,9 @@
 // then the overlay painters (UI).
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/render/overlay_painter.h"
 #include "engine/scene/object.h"
-#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 
 namespace engine {

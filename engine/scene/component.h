@@ -16,11 +16,11 @@ class Scene;
 
 /// One contact between two solid colliders, as seen from the receiving object.
 struct Contact {
-  GameObject* other = nullptr;        ///< the object of the other collider
+  GameObject* other = nullptr;  ///< the object of the other collider
   Collider2D* otherCollider = nullptr;
   Collider2D* thisCollider = nullptr;
-  Vec2 normal;                        ///< world normal pointing from this object to the other
-  Vec2 points[2];                     ///< world contact points
+  Vec2 normal;     ///< world normal pointing from this object to the other
+  Vec2 points[2];  ///< world contact points
   int pointCount = 0;
 };
 

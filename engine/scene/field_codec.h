@@ -84,8 +84,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldCodec<std::string> {
   static const char* Name() { return "text"; }
-  static bool Read(const nlohmann::json& j, std::string& v, const LoadContext&,
-                   std::string* err) {
+  static bool Read(const nlohmann::json& j, std::string& v, const LoadContext&, std::string* err) {
     if (!j.is_string()) return codec_detail::Fail(err, "expected a text");
     v = j.get<std::string>();
     return true;
@@ -141,8 +140,7 @@ struct FieldCodec<Rect> {
 template <class T>
 struct FieldCodec<Handle<T>> {
   static const char* Name() { return "reference"; }
-  static bool Read(const nlohmann::json& j, Handle<T>& v, const LoadContext& ctx,
-                   std::string* err);
+  static bool Read(const nlohmann::json& j, Handle<T>& v, const LoadContext& ctx, std::string* err);
   static nlohmann::json Write(const Handle<T>& v);
   static void Copy(const Handle<T>& s, Handle<T>& d, const RemapTable& remap) {
     T* target = s.Get();

@@ -29,8 +29,7 @@ class Handle {
     if (target) cell_ = static_cast<const Object*>(target)->Cell();
   }
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Handle(const Handle<U>& other) : Handle(other.Get()) {}
+  requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
   T* Get() const {
     if (!cell_ || !*cell_) return nullptr;

@@ -18,9 +18,9 @@ struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",    "layer",
-                                           "active",   "position", "rotation", "scale",
-                                           "components", "children", "prefab", "params"};
+const std::set<std::string> kObjectKeys = {"id",         "name",     "tag",      "layer",
+                                           "active",     "position", "rotation", "scale",
+                                           "components", "children", "prefab",   "params"};
 
 /// Replaces every string value "$name" by the parameter's value.
 json Substitute(const json& j, const json& params) {
@@ -55,8 +55,7 @@ class Builder : public LoadContext {
     return it == ids_.end() ? nullptr : it->second;
   }
 
-  GameObject* BuildObject(const json& o, Transform* parent, const std::string& scope,
-                          int depth) {
+  GameObject* BuildObject(const json& o, Transform* parent, const std::string& scope, int depth) {
     if (depth > 32) Fail(Label(o), "", "prefabs nested too deeply");
     if (!o.is_object()) Fail("?", "", "an object must be a JSON object");
     std::string label = Label(o);
@@ -77,7 +76,10 @@ class Builder : public LoadContext {
     ApplyObjectKeys(o, obj, label);
     if (o.contains("components")) {
       if (!o["components"].is_array()) Fail(label, "components", "expected a list");
-      for (auto& c : o["components"]) AddComponent(c, obj, scope, label);
+      // Entries of one list are all new components; only those a prefab made can be
+      // overridden.
+      size_t inherited = obj->components().size();
+      for (auto& c : o["components"]) AddComponent(c, obj, inherited, scope, label);
     }
     if (o.contains("children")) {
       if (!o["children"].is_array()) Fail(label, "children", "expected a list");
@@ -144,10 +146,11 @@ class Builder : public LoadContext {
     if (!objects || !objects->is_array() || objects->size() != 1)
       Fail(label, "prefab", path + " must hold exactly one root object");
     owned_.push_back(std::make_unique<json>(Substitute((*objects)[0], params)));
-    std::string inner = scope + (o.contains("id") && o["id"].is_string()
-                                     ? o["id"].get<std::string>()
-                                     : "prefab" + std::to_string(owned_.size())) +
-                        "/";
+    std::string inner =
+        scope +
+        (o.contains("id") && o["id"].is_string() ? o["id"].get<std::string>()
+                                                 : "prefab" + std::to_string(owned_.size())) +
+        "/";
     return BuildObject(*owned_.back(), parent, inner, depth + 1);
   }
 
@@ -199,7 +202,7 @@ class Builder : public LoadContext {
     }
   }
 
-  void AddComponent(const json& c, GameObject* obj, const std::string& scope,
+  void AddComponent(const json& c, GameObject* obj, size_t inherited, const std::string& scope,
                     const std::string& label) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
       Fail(label, "components", "each component needs a \"type\"");
@@ -208,8 +211,8 @@ class Builder : public LoadContext {
     if (!type || !type->create) Fail(label, "", "unknown component \"" + typeName + "\"");
     // A prefab instance's entry of a type the prefab root already has overrides its fields.
     Component* target = nullptr;
-    for (auto& existing : obj->components())
-      if (&existing->Type() == type) target = existing.get();
+    for (size_t i = 0; i < inherited; ++i)
+      if (&obj->components()[i]->Type() == type) target = obj->components()[i].get();
     if (!target) target = obj->AddComponent(type->create());
     if (c.contains("enabled")) {
       if (!c["enabled"].is_boolean()) Fail(label, typeName + ".enabled", "expected true or false");
@@ -232,9 +235,8 @@ class Builder : public LoadContext {
 
 }  // namespace
 
-std::vector<GameObject*> SceneLoader::Build(Scene& scene, const json& doc,
-                                            const std::string& label, Transform* parent,
-                                            std::string* error) {
+std::vector<GameObject*> SceneLoader::Build(Scene& scene, const json& doc, const std::string& label,
+                                            Transform* parent, std::string* error) {
   std::vector<GameObject*> roots;
   Builder b(scene, label);
   try {

@@ -129,7 +129,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 worldPos = position();
   float worldRot = rotation();
   Vec3 worldScale = lossyScale();
-  self->scene()->AttachTo(self->scene()->Detach(self), newParent ? newParent->gameObject() : nullptr);
+  self->scene()->AttachTo(self->scene()->Detach(self),
+                          newParent ? newParent->gameObject() : nullptr);
   if (worldPositionStays) {
     Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(worldPos) : worldPos;
@@ -156,7 +157,8 @@ Transform* Transform::Find(const std::string& path) const {
   size_t start = 0;
   while (cur && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (int i = 0; i < cur->childCount(); ++i)
       if (cur->GetChild(i)->gameObject()->name == part) {

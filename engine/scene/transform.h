@@ -22,7 +22,6 @@ struct Affine {
 class Transform final : public Component {
   ZEN_COMPONENT(Transform)
  public:
-
   Vec3 localPosition() const { return localPosition_; }
   float localRotation() const { return localRotation_; }  ///< degrees about z
   Vec3 localScale() const { return localScale_; }
@@ -30,8 +29,8 @@ class Transform final : public Component {
   void SetLocalRotation(float degrees);
   void SetLocalScale(Vec3 s);
 
-  Vec3 position() const;  ///< world position
-  float rotation() const;  ///< world angle in degrees
+  Vec3 position() const;    ///< world position
+  float rotation() const;   ///< world angle in degrees
   Vec3 lossyScale() const;  ///< world scale (x, y signs kept, skew ignored)
   void SetPosition(Vec3 world);
   void SetRotation(float worldDegrees);

@@ -42,8 +42,7 @@ class TypeBuilder {
   explicit TypeBuilder(ComponentType& t) : type_(t) {}
   /// Declares a field; `member` may belong to a base class of T.
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Field(const std::string& name, M C::*member) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(const std::string& name, M C::*member) {
     FieldDesc d;
     d.name = name;
     d.typeName = FieldCodec<M>::Name();
@@ -55,8 +54,7 @@ class TypeBuilder {
       return FieldCodec<M>::Write(static_cast<const T&>(c).*member);
     };
     d.copy = [member](const Component& src, Component& dst, const RemapTable& remap) {
-      FieldCodec<M>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member,
-                          remap);
+      FieldCodec<M>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, remap);
     };
     type_.ownFields.push_back(std::move(d));
     return *this;
@@ -96,12 +94,12 @@ void CopyFields(const Component& src, Component& dst, const RemapTable& remap);
 
 /// In the component's .cpp: registers type T (derived from BASE) and opens the body that
 /// declares its fields with `type.Field("name", &T::member);`.
-#define ZEN_REGISTER(T, BASE)                                                          \
-  static void ZenDescribe_##T(::engine::TypeBuilder<T>& type);                         \
-  const ::engine::ComponentType& T::StaticType() {                                     \
-    static const ::engine::ComponentType& t =                                          \
-        ::engine::TypeRegistry::Get().Register<T, BASE>(#T, &ZenDescribe_##T);         \
-    return t;                                                                          \
-  }                                                                                    \
-  [[maybe_unused]] static const bool zenRegistered_##T = (T::StaticType(), true);      \
+#define ZEN_REGISTER(T, BASE)                                                     \
+  static void ZenDescribe_##T(::engine::TypeBuilder<T>& type);                    \
+  const ::engine::ComponentType& T::StaticType() {                                \
+    static const ::engine::ComponentType& t =                                     \
+        ::engine::TypeRegistry::Get().Register<T, BASE>(#T, &ZenDescribe_##T);    \
+    return t;                                                                     \
+  }                                                                               \
+  [[maybe_unused]] static const bool zenRegistered_##T = (T::StaticType(), true); \
   static void ZenDescribe_##T([[maybe_unused]] ::engine::TypeBuilder<T>& type)

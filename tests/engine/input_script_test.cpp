@@ -1,8 +1,8 @@
 // Scripted input: line validation, timing in frames, strokes one move per frame, and the
 // pointer device that never presses and releases in the same frame.
-#include <gtest/gtest.h>
-
 #include "engine/input/input_script.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -12,7 +12,8 @@ TEST(InputScript, RejectsBadLinesWithFileAndLineNumber) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"{\"t\":1,\"pointer\":\"down\",\"x\":1,\"y\":2}\nnot json", "s.jsonl line 2: not valid JSON"},
+      {"{\"t\":1,\"pointer\":\"down\",\"x\":1,\"y\":2}\nnot json",
+       "s.jsonl line 2: not valid JSON"},
       {"{\"pointer\":\"down\",\"x\":1,\"y\":2}", "line 1: \"t\" must be a time >= 0"},
       {"{\"t\":0,\"pointer\":\"press\",\"x\":1,\"y\":2}", "\"pointer\" must be"},
       {"{\"t\":0,\"pointer\":\"down\",\"x\":1}", "needs x and y, or wx and wy"},
@@ -30,9 +31,10 @@ TEST(InputScript, RejectsBadLinesWithFileAndLineNumber) {
   }
   InputScript ok;
   std::string err;
-  EXPECT_TRUE(ok.Parse("{\"t\":0,\"tap\":\"GamePlay/Hint\"}\n\n{\"t\":1,\"ad\":\"close\"}\n"
-                       "{\"t\":1,\"push\":{\"title\":\"x\"}}\n{\"t\":2,\"fingers\":2}",
-                       "s", &err))
+  EXPECT_TRUE(
+      ok.Parse("{\"t\":0,\"tap\":\"GamePlay/Hint\"}\n\n{\"t\":1,\"ad\":\"close\"}\n"
+               "{\"t\":1,\"push\":{\"title\":\"x\"}}\n{\"t\":2,\"fingers\":2}",
+               "s", &err))
       << err;
 }
 
@@ -53,7 +55,8 @@ TEST(InputScript, StrokePressesMovesOncePerFrameAndReleases) {
   ScriptRun r;
   r.script.SetWorldToScreen([](Vec2 w) { return Vec2{w.x * 100, -w.y * 100}; });
   std::string err;
-  ASSERT_TRUE(r.script.Parse("{\"t\":0.5,\"stroke\":[[0,0],[1,0],[1,1]],\"duration\":0.1}", "s", &err));
+  ASSERT_TRUE(
+      r.script.Parse("{\"t\":0.5,\"stroke\":[[0,0],[1,0],[1,1]],\"duration\":0.1}", "s", &err));
   r.Frames(40);
   // t = 0.5 is frame index 30; 0.1 s is 6 moves, then the release.
   EXPECT_FALSE(r.frames[29].held);
@@ -75,7 +78,8 @@ TEST(InputScript, HandlersAndNamedStrokes) {
     return name == "hint" ? std::vector<Vec2>{{1, 1}, {2, 2}} : std::vector<Vec2>{};
   });
   std::string err;
-  ASSERT_TRUE(r.script.Parse("{\"t\":0,\"tap\":\"A/B\"}\n{\"t\":0,\"stroke\":\"hint\",\"duration\":0}", "s", &err));
+  ASSERT_TRUE(r.script.Parse(
+      "{\"t\":0,\"tap\":\"A/B\"}\n{\"t\":0,\"stroke\":\"hint\",\"duration\":0}", "s", &err));
   r.Frames(4);
   EXPECT_EQ(taps, std::vector<std::string>{"A/B"});
   EXPECT_TRUE(r.frames[0].down);

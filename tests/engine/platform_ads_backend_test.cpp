@@ -116,7 +116,9 @@ TEST_F(AdsBackend, FillFollowsTheSettings) {
   } cases[] = {
       {"always", LocalAdBackend::Fill::Always, 0, {"loaded:a", "loaded:b", "loaded:c"}},
       {"never", LocalAdBackend::Fill::Never, 0, {"failed:a:204", "failed:b:204", "failed:c:204"}},
-      {"fail-first 2", LocalAdBackend::Fill::FailFirst, 2,
+      {"fail-first 2",
+       LocalAdBackend::Fill::FailFirst,
+       2,
        {"failed:a:204", "failed:b:204", "loaded:c"}},
   };
   for (const Case& c : cases) {
@@ -182,7 +184,8 @@ TEST_F(AdsBackend, WatchedVideoCountsDownThenCloseRewardsAndHides) {
   EXPECT_TRUE(UISystem::Of(runtime->scene()).Tap("RewardedAd/Close"));
   EXPECT_EQ(Overlay(), nullptr);
   EXPECT_FALSE(backend->IsShowingAd());
-  EXPECT_EQ(Names(), (std::vector<std::string>{"displayed:u", "revenue:u", "reward:u", "hidden:u"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"displayed:u", "revenue:u", "reward:u", "hidden:u"}));
   Frame();
   EXPECT_EQ(runtime->scene().Find("RewardedAd"), nullptr) << "removed at the end of the frame";
   EXPECT_TRUE(errors.empty());

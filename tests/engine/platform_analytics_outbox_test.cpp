@@ -3,9 +3,11 @@
 // collector that is down or failing loses nothing and each record arrives once.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -90,6 +92,27 @@ TEST_F(Outbox, RecordsAndTheOutboxIdSurviveAReopenAndIdsNeverComeBack) {
   ASSERT_TRUE(box.Add(Event(4)));
   EXPECT_EQ(box.Oldest(10).back().id, 4) << "the removed id 3 is not handed out again";
   EXPECT_EQ(box.Count(), 3);
+}
+
+TEST_F(Outbox, AKilledProcessLosesNoRecordItAdded) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AnalyticsOutbox box;
+    std::string why;
+    if (!box.Open(path, &why)) _exit(1);
+    for (int n = 1; n <= 20; ++n)
+      if (!box.Add(Event(n))) _exit(1);
+    raise(SIGKILL);  // no close, no checkpoint
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed before it was killed";
+  AnalyticsOutbox box;
+  Open(box);
+  EXPECT_EQ(box.Count(), 20);
+  EXPECT_EQ(box.Oldest(50).back().record, Event(20));
 }
 
 TEST_F(Outbox, DamagedFileIsMovedAsideAndAFreshOneStarts) {

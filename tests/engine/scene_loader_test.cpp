@@ -1,5 +1,7 @@
 // The scene loader: objects, fields, references, prefabs with parameters, and the one
 // error line that names the file, the object and the field.
+#include "engine/scene/scene_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/resources.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -135,14 +136,20 @@ TEST_F(SceneLoaderTest, ErrorsNameFileObjectAndFieldAndCreateNothing) {
     const char* doc;
     const char* expected;
   } cases[] = {
-      {R"({"objects":[{"id":"a","components":[{"type":"Nope"}]}]})", "Level.json: object \"a\": unknown component \"Nope\""},
-      {R"({"objects":[{"id":"a","components":[{"type":"LoaderProbe","sped":1}]}]})", "object \"a\", field LoaderProbe.sped: unknown field"},
-      {R"({"objects":[{"id":"a","components":[{"type":"LoaderProbe","speed":"fast"}]}]})", "field LoaderProbe.speed: expected a number"},
-      {R"({"objects":[{"id":"a","components":[{"type":"LoaderProbe","count":1.5}]}]})", "field LoaderProbe.count: expected an integer"},
-      {R"({"objects":[{"id":"a","components":[{"type":"LoaderProbe","target":"#ghost"}]}]})", "field LoaderProbe.target: dangling reference #ghost"},
+      {R"({"objects":[{"id":"a","components":[{"type":"Nope"}]}]})",
+       "Level.json: object \"a\": unknown component \"Nope\""},
+      {R"({"objects":[{"id":"a","components":[{"type":"LoaderProbe","sped":1}]}]})",
+       "object \"a\", field LoaderProbe.sped: unknown field"},
+      {R"({"objects":[{"id":"a","components":[{"type":"LoaderProbe","speed":"fast"}]}]})",
+       "field LoaderProbe.speed: expected a number"},
+      {R"({"objects":[{"id":"a","components":[{"type":"LoaderProbe","count":1.5}]}]})",
+       "field LoaderProbe.count: expected an integer"},
+      {R"({"objects":[{"id":"a","components":[{"type":"LoaderProbe","target":"#ghost"}]}]})",
+       "field LoaderProbe.target: dangling reference #ghost"},
       {R"({"objects":[{"id":"a","layer":"Nowhere"}]})", "object \"a\", field layer: unknown layer"},
       {R"({"objects":[{"id":"a","colour":1}]})", "object \"a\": unknown key \"colour\""},
-      {R"({"objects":[{"id":"ok"},{"id":"a","prefab":"Prefabs/Missing"}]})", "missing resource Prefabs/Missing.json"},
+      {R"({"objects":[{"id":"ok"},{"id":"a","prefab":"Prefabs/Missing"}]})",
+       "missing resource Prefabs/Missing.json"},
       {R"({"things":[]})", "needs an \"objects\" list"},
       {R"({"objects":[{"id":"a", )", "not valid JSON"},
   };

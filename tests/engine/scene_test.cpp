@@ -1,8 +1,9 @@
 // Scene graph semantics the game relies on: callbacks order, destroy at the end of the
 // frame, handles that read empty, instantiate with remapped references, re-parenting.
+#include "engine/scene/scene.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -82,7 +83,8 @@ TEST(Scene, CallbacksRunInOrderAndOnlyOnActiveObjects) {
   scene.RunStarts();
   scene.RunUpdate();
   a->SetActive(false);
-  EXPECT_EQ(ev, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:disable"}));
+  EXPECT_EQ(ev,
+            (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:disable"}));
 }
 
 TEST(Scene, DestroyRemovesAtEndOfFrameAndHandlesReadEmpty) {
@@ -140,7 +142,6 @@ TEST(Scene, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   GameObject* copy2 = scene.Instantiate(inner, parent->transform(), true);
   EXPECT_EQ(copy2->transform()->position(), (Vec3{1, 2, 0})) << "world position kept";
 }
-
 
 TEST(Transform, ReparentKeepsWorldOrLocalValues) {
   Scene scene;

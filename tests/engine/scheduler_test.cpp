@@ -1,9 +1,10 @@
 // Delays, routines and timers: timing in frames of 1/60 s and lifetime with the owner.
+#include "engine/time/scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
-#include "engine/time/scheduler.h"
 
 namespace engine {
 
@@ -54,7 +55,8 @@ TEST(Delay, RunsInTheFirstFrameWhoseElapsedTimeReachesTheDelay) {
     Owner* o = f.scene.CreateObject("o")->AddComponent<Owner>();
     f.Step();
     long long ran = 0;
-    TaskUtil::Delay(o, [&] { ran = f.scene.clock.frameCount; }, c.seconds);
+    TaskUtil::Delay(
+        o, [&] { ran = f.scene.clock.frameCount; }, c.seconds);
     f.Step(300);
     EXPECT_EQ(ran, c.expectedFrame) << "delay " << c.seconds;
   }
@@ -67,8 +69,10 @@ TEST(Delay, DroppedWhenOwnerDestroyedOrDeactivated) {
   Owner* oa = a->AddComponent<Owner>();
   Owner* ob = b->AddComponent<Owner>();
   int runs = 0;
-  TaskUtil::Delay(oa, [&] { ++runs; }, 0.1f);
-  TaskUtil::Delay(ob, [&] { ++runs; }, 0.1f);
+  TaskUtil::Delay(
+      oa, [&] { ++runs; }, 0.1f);
+  TaskUtil::Delay(
+      ob, [&] { ++runs; }, 0.1f);
   f.Step();
   f.scene.Destroy(a);
   b->SetActive(false);
@@ -82,12 +86,14 @@ TEST(Delay, EmptyActionDoesNothingAndStopCancels) {
   Owner* o = f.scene.CreateObject("o")->AddComponent<Owner>();
   EXPECT_FALSE(TaskUtil::Delay(o, nullptr, 0).IsRunning());
   int runs = 0;
-  TaskHandle h = TaskUtil::Delay(o, [&] { ++runs; }, 0.1f);
+  TaskHandle h = TaskUtil::Delay(
+      o, [&] { ++runs; }, 0.1f);
   EXPECT_TRUE(h.IsRunning());
   h.Stop();
   f.Step(20);
   EXPECT_EQ(runs, 0);
-  TaskHandle h2 = TaskUtil::Delay(o, [&] { ++runs; }, 0);
+  TaskHandle h2 = TaskUtil::Delay(
+      o, [&] { ++runs; }, 0);
   f.Step();
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(h2.IsRunning());
@@ -97,10 +103,14 @@ TEST(Delay, ActionSchedulingAnotherRunsItLater) {
   Frames f;
   Owner* o = f.scene.CreateObject("o")->AddComponent<Owner>();
   std::vector<long long> frames;
-  TaskUtil::Delay(o, [&] {
-    frames.push_back(f.scene.clock.frameCount);
-    TaskUtil::Delay(o, [&] { frames.push_back(f.scene.clock.frameCount); }, 0);
-  }, 0);
+  TaskUtil::Delay(
+      o,
+      [&] {
+        frames.push_back(f.scene.clock.frameCount);
+        TaskUtil::Delay(
+            o, [&] { frames.push_back(f.scene.clock.frameCount); }, 0);
+      },
+      0);
   f.Step(3);
   EXPECT_EQ(frames, (std::vector<long long>{1, 2}));
 }
@@ -138,7 +148,8 @@ TEST(Timer, RepeatsUntilStopped) {
   Frames f;
   Owner* o = f.scene.CreateObject("o")->AddComponent<Owner>();
   std::vector<long long> frames;
-  TaskHandle h = Scheduler::Of(f.scene).Repeat(o, [&] { frames.push_back(f.scene.clock.frameCount); }, 0.5f, 1.f);
+  TaskHandle h = Scheduler::Of(f.scene).Repeat(
+      o, [&] { frames.push_back(f.scene.clock.frameCount); }, 0.5f, 1.f);
   f.Step(150);
   h.Stop();
   f.Step(100);

@@ -1,7 +1,8 @@
 // Swipes: more than 10 pixels between two consecutive frames within 0.3 s of the press.
+#include "core/input_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "core/input_manager.h"
 #include "core/input_util.h"
 #include "engine/input/pointer.h"
 #include "engine/render/screen.h"
@@ -39,13 +40,15 @@ struct SwipeRig {
     engine::Input::SetFrameState(p);
     scene.RunUpdate();
   }
-  int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+  int Count(const std::string& e) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+  }
 };
 
 TEST(InputManagerSwipes, Table) {
   struct Case {
     const char* name;
-    float holdStill;  // seconds held still after the press
+    float holdStill;    // seconds held still after the press
     engine::Vec2 step;  // pixels per frame while moving
     int moveFrames;
     int right, left, up, down;

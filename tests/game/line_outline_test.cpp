@@ -1,8 +1,8 @@
 // The stroke outline: each point offset by the normal of the segment that starts at it, the
 // last point by the last segment's normal; minus side first (from the end back), then plus.
-#include <gtest/gtest.h>
-
 #include "core/line.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,7 +13,8 @@ TEST(LineOutline, MatchesTheRingOrder) {
     std::vector<Vec2> points;
     std::vector<Vec2> outline;
   } cases[] = {
-      {{{0, 0}, {1, 0}, {1, 1}}, {{0.96f, 1}, {0.96f, 0}, {0, 0.04f}, {0, -0.04f}, {1.04f, 0}, {1.04f, 1}}},
+      {{{0, 0}, {1, 0}, {1, 1}},
+       {{0.96f, 1}, {0.96f, 0}, {0, 0.04f}, {0, -0.04f}, {1.04f, 0}, {1.04f, 1}}},
       {{{0, 0}, {2, 0}}, {{2, 0.04f}, {0, 0.04f}, {0, -0.04f}, {2, -0.04f}}},
       {{{0, 0}}, {}},
       {{}, {}},

@@ -17,7 +17,8 @@ struct Result {
 
 Result RunProgram(const std::string& args) {
   static int n = 0;
-  auto dir = std::filesystem::temp_directory_path() / ("zentrovo_prog_" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("zentrovo_prog_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string out = (dir / ("out" + std::to_string(++n))).string(), err = out + ".err";
   std::string cmd = std::string(ZENTROVO_BINARY) + " " + args + " > " + out + " 2> " + err;

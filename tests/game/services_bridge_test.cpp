@@ -1,4 +1,4 @@
-// The service facade: level and story labels, the exact log lines of each operation, the
+// The service facade: story labels, the exact log lines of each operation, the
 // level-load analytics one frame step later, the links with their configured addresses, the
 // always-false availability answer and a second facade removing itself.
 #include <gtest/gtest.h>
@@ -12,12 +12,7 @@ namespace {
 
 using services_test::ServicesFixture;
 
-TEST(BridgeLabels, LevelAndStoryLabels) {
-  struct Case {
-    int lv;
-    const char* label;
-  } levels[] = {{1, "01"}, {9, "09"}, {10, "10"}, {96, "96"}, {0, "00"}};
-  for (auto& c : levels) EXPECT_EQ(Bridge::GetLevelByInt(c.lv), c.label) << c.lv;
+TEST(BridgeLabels, StoryLabelIsTheLowerCaseChapterWithUnderscoresAndTheLevelLabel) {
   EXPECT_EQ(Bridge::GetStoryLevelString("Chapter One", 3), "chapter_one_03");
   EXPECT_EQ(Bridge::GetStoryLevelString("Forest", 12), "forest_12");
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/game_controller.h"
+#include "core/line.h"
 #include "engine/platform/ad_mediation.h"
 #include "engine/platform/analytics_outbox.h"
 #include "services/bridge.h"
@@ -19,20 +21,28 @@ using testing_support::GameRun;
 
 TEST(ServicesSession, RewardedVideoOverALevelRewardsOnceAndKeepsTheLevelUntouched) {
   GameRun run;
-  // The Close button's centre on a 1080 x 1920 screen (top right, under the canvas scale 1.5).
-  run.input = {R"({"t":1.5,"snapshot":"ad"})", R"({"t":2,"pointer":"down","x":966,"y":126})",
-               R"({"t":2.05,"pointer":"up","x":966,"y":126})", R"({"t":5,"ad":"close"})",
+  // A stroke drawn across the video, then a press on its Close button, whose centre is at
+  // (966, 126) on a 1080 x 1920 screen (top right, under the canvas scale 1.5).
+  run.input = {R"({"t":1.5,"snapshot":"ad"})",
+               R"({"t":2,"pointer":"down","x":300,"y":900})",
+               R"({"t":2.1,"pointer":"move","x":500,"y":1000})",
+               R"({"t":2.2,"pointer":"move","x":700,"y":1100})",
+               R"({"t":2.3,"pointer":"up","x":700,"y":1100})",
+               R"({"t":2.5,"pointer":"down","x":966,"y":126})",
+               R"({"t":2.55,"pointer":"up","x":966,"y":126})",
+               R"({"t":5,"ad":"close"})",
                R"({"t":5.5,"ad":"close"})"};
   ASSERT_TRUE(run.Run(1));
   ASSERT_TRUE(run.HasLog("Load 01"));
   int rewards = 0;
   Bridge::instance()->ShowReward([&] { ++rewards; });
-  run.RunMore(2);
+  run.RunMore(2.5);  // the next video is ready half a second after the close
   EXPECT_EQ(rewards, 1);
   EXPECT_FALSE(engine::platform::Ads()->IsShowingAd());
+  EXPECT_TRUE(GameController::instance->line->points.empty()) << "the stroke reached the level";
 
   Bridge::instance()->ShowReward([&] { ++rewards; });
-  run.RunMore(3);
+  run.RunMore(2.5);
   EXPECT_EQ(rewards, 2) << "closed by the input line at 5 s";
   EXPECT_TRUE(run.HasLog("input: no rewarded video is on screen to close")) << "the second close";
 
@@ -48,7 +58,7 @@ TEST(ServicesSession, RewardedVideoOverALevelRewardsOnceAndKeepsTheLevelUntouche
   for (auto& r : run.trace())
     if (r.value("name", "") == "ad_impression") ++impressions;
   EXPECT_EQ(impressions, 2);
-  // The press on Close went to the ad, not into a stroke on the level.
+  // Nothing drawn over the ad reached the level: no verdict.
   EXPECT_FALSE(run.HasLog("CheckLose"));
   EXPECT_FALSE(run.HasLog("CheckWin"));
   EXPECT_FALSE(run.HasLog("Fail 01"));
@@ -57,8 +67,8 @@ TEST(ServicesSession, RewardedVideoOverALevelRewardsOnceAndKeepsTheLevelUntouche
 TEST(ServicesSession, ProgramSendsItsAnalyticsFromTheOutboxOnce) {
   test::Collector collector;
   collector.Start();
-  auto dir = std::filesystem::temp_directory_path() /
-             ("zentrovo_services_" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("zentrovo_services_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "config.json") << R"({"analyticsUrl":")" << collector.url() << R"("})";

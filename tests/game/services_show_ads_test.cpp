@@ -123,10 +123,9 @@ TEST(ShowAdsThreads, CallbacksFromTheServiceThreadStillRewardOnTheMainThread) {
   s.delivery = LocalAdBackend::Delivery::WorkerThread;
   ServicesFixture f(s);
   std::thread::id hiddenThread;
-  f.backend->Rewarded.OnAdHiddenEvent.Add(
-      [&](const std::string&, const engine::platform::AdInfo&) {
-        hiddenThread = std::this_thread::get_id();
-      });
+  f.backend->Rewarded.OnAdHiddenEvent.Add([&](const std::string&, const engine::platform::AdInfo&) {
+    hiddenThread = std::this_thread::get_id();
+  });
   f.UntilReady();
   int rewards = 0;
   std::thread::id rewardThread;

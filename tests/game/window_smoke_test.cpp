@@ -13,21 +13,23 @@ namespace {
 TEST(WindowSmoke, XvfbRunDrawsAndScreenshotsTheGame) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
-  auto dir = std::filesystem::temp_directory_path() / ("zentrovo_window_" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("zentrovo_window_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::string shot = (dir / "window.png").string();
-  std::ofstream(dir / "in.jsonl") << "{\"t\":0.5,\"stroke\":[[-1,1],[0,1.5],[1,1]],\"duration\":0.3}\n"
-                                  << "{\"t\":1.0,\"screenshot\":\"" << shot << "\"}\n"
-                                  << "{\"t\":1.2,\"quit\":true}\n";
+  std::ofstream(dir / "in.jsonl")
+      << "{\"t\":0.5,\"stroke\":[[-1,1],[0,1.5],[1,1]],\"duration\":0.3}\n"
+      << "{\"t\":1.0,\"screenshot\":\"" << shot << "\"}\n"
+      << "{\"t\":1.2,\"quit\":true}\n";
   // In the sanitizer build, the display libraries that SDL loads and unloads for a real
   // window leave allocations that the leak checker cannot even name; every headless test
   // still checks our own code for leaks.
-  std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                    "xvfb-run -a -s '-screen 0 800x1000x24' " +
-                    std::string(ZENTROVO_BINARY) + " --screen 540x960 --data-dir " +
-                    (dir / "data").string() + " --input " + (dir / "in.jsonl").string() +
-                    " > " + (dir / "log.txt").string() + " 2>&1";
+  std::string cmd =
+      "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+      "xvfb-run -a -s '-screen 0 800x1000x24' " +
+      std::string(ZENTROVO_BINARY) + " --screen 540x960 --data-dir " + (dir / "data").string() +
+      " --input " + (dir / "in.jsonl").string() + " > " + (dir / "log.txt").string() + " 2>&1";
   int rc = std::system(cmd.c_str());
   ASSERT_EQ(WEXITSTATUS(rc), 0) << std::ifstream(dir / "log.txt").rdbuf();
   SDL_Surface* s = IMG_Load(shot.c_str());

@@ -1,11 +1,11 @@
 #pragma once
 // A whole headless run of the game for tests: a fresh data folder, stored keys set before
 // start, a scripted input, and the trace kept in memory.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/game_session.h"
 #include "engine/log/trace.h"
