@@ -7,6 +7,7 @@
 #include "core/level.h"
 #include "engine/log/log.h"
 #include "engine/math/random.h"
+#include "engine/net/web_requests.h"
 #include "engine/platform/ad_mediation.h"
 #include "engine/platform/local_ad_backend.h"
 #include "engine/prefs/player_prefs.h"
@@ -99,6 +100,9 @@ void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o
 void StopServices() {
   analytics::StopOutbox();
   engine::platform::InstallAdMediation(nullptr);
+  // No transfer outlives the session (an unsent batch stays in the outbox); the workers end
+  // here, while the TLS library they used is still set up.
+  engine::WebRequests::Shutdown();
 }
 // --- end of services ---
 

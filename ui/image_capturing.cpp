@@ -69,8 +69,8 @@ engine::Routine ImageCapturing::Capture(engine::Rect rect) {
   engine::Rect area{rect.x, static_cast<float>(renderTexture->height()) - rect.y - height, width,
                     height};
   renderer->BeginTarget(renderTexture);
-  bool read = renderer->ReadPixels(area, cachedTexture.rgb, cachedTexture.width,
-                                   cachedTexture.height);
+  bool read =
+      renderer->ReadPixels(area, cachedTexture.rgb, cachedTexture.width, cachedTexture.height);
   renderer->EndTarget();
 
   std::string path = SharedFilePath();

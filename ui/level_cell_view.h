@@ -23,9 +23,9 @@ class LevelCellView : public engine::Component {
   engine::Handle<engine::GameObject> container;
   engine::Handle<engine::UIText> levelText;
   engine::Handle<engine::UIImage> bgImage;
-  std::string spritePass;        ///< background of a passed level
-  std::string spriteNotPass;     ///< background of a locked level
-  std::string SpriteProcessing;  ///< background of the frontier level
+  std::string spritePass;                              ///< background of a passed level
+  std::string spriteNotPass;                           ///< background of a locked level
+  std::string SpriteProcessing;                        ///< background of the frontier level
   engine::Handle<engine::GameObject> levelProcessing;  ///< marker of the frontier level
   engine::Handle<engine::UIButton> button;
 

@@ -101,8 +101,8 @@ engine::GameObject* ListLevel::GetCellView(engine::ScrollList& list, int dataInd
     engine::GameObject* view = list.GetView(prefab ? prefab->gameObject() : nullptr);
     if (!view) return nullptr;
     int n = numberOfCellsPerRow;
-    view->name = "Cell " + std::to_string(dataIndex * n) + " to " +
-                 std::to_string(dataIndex * n + n - 1);
+    view->name =
+        "Cell " + std::to_string(dataIndex * n) + " to " + std::to_string(dataIndex * n + n - 1);
     if (auto* row = view->GetComponent<LevelRowCellView>()) row->SetData(_data, dataIndex);
     return view;
   }

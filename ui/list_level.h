@@ -25,9 +25,9 @@ class ListLevel : public engine::Component, public engine::ScrollListDataSource 
   };
 
   engine::Handle<engine::GameObject> container;  ///< root of the screen
-  std::shared_ptr<const EntryList> _data;         ///< 32 rows, then the footer
+  std::shared_ptr<const EntryList> _data;        ///< 32 rows, then the footer
   engine::Handle<engine::ScrollList> scroller;
-  engine::Handle<LevelRowCellView> rowCellViewPrefab;      ///< template of a row
+  engine::Handle<LevelRowCellView> rowCellViewPrefab;       ///< template of a row
   engine::Handle<engine::GameObject> footerCellViewPrefab;  ///< template of the footer
   int numberOfCellsPerRow = 3;
 

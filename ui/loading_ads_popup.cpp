@@ -29,7 +29,8 @@ void LoadingAdsPopup::OnOpen() {
   CheckAvailableVideoAds();
   engine::Handle<LoadingAdsPopup> self(this);
   checkTimer_ = engine::Scheduler::Of(*scene()).Repeat(
-      this, [self] {
+      this,
+      [self] {
         if (self) self->CheckAvailableVideoAds();
       },
       kCheckInterval, kCheckInterval);
@@ -56,7 +57,9 @@ void LoadingAdsPopup::OnClose() {
   if (isOpen) StartClosing();
 }
 
-void LoadingAdsPopup::StartClosing() { engine::Scheduler::Of(*scene()).StartRoutine(this, Closing()); }
+void LoadingAdsPopup::StartClosing() {
+  engine::Scheduler::Of(*scene()).StartRoutine(this, Closing());
+}
 
 engine::Routine LoadingAdsPopup::Closing() {
   co_await engine::WaitSeconds{kCloseDelay};

@@ -19,8 +19,8 @@ class LoadingAdsPopup : public engine::Component {
 
   engine::Handle<engine::GameObject> Loadding;  ///< the loading indicator
   engine::Handle<engine::GameObject> Novideo;   ///< the no-video message
-  int countCheck = 0;  ///< checks since opening
-  bool isOpen = false;  ///< open and may still close itself
+  int countCheck = 0;                           ///< checks since opening
+  bool isOpen = false;                          ///< open and may still close itself
 
   void OnOpen();
   void OnClose();

@@ -26,9 +26,12 @@ void RateController::CheckRateStatus() {
   int level = gc->currentLevelID;
   if (!IsDue(level, RateLevel(), HasRate())) return;
   engine::Handle<RatePopup> popup = ratePopup;
-  engine::TaskUtil::Delay(this, [popup] {
-    if (popup) popup->OnOpen();
-  }, OpenDelay);
+  engine::TaskUtil::Delay(
+      this,
+      [popup] {
+        if (popup) popup->OnOpen();
+      },
+      OpenDelay);
   SetRateLevel(level - 1);
 }
 

@@ -14,9 +14,12 @@ void RatePopup::OnOpen() {
   if (engine::GameObject* board = container.Get())
     engine::DoScale(board->transform(), 1.f, BoardSeconds).SetEase(engine::EaseType::OutBack);
   engine::Handle<engine::GameObject> close = btnX;
-  engine::TaskUtil::Delay(this, [close] {
-    if (close) engine::DoScale(close->transform(), 1.f, CloseSeconds);
-  }, CloseDelay);
+  engine::TaskUtil::Delay(
+      this,
+      [close] {
+        if (close) engine::DoScale(close->transform(), 1.f, CloseSeconds);
+      },
+      CloseDelay);
   if (UIController* ui = UIController::instance.Get()) ui->FadeInPanel();
 }
 

@@ -30,9 +30,12 @@ void ResultPopup::HoldNextButton() {
   if (!buttonNext) return;
   buttonNext->SetEnabled(false);
   engine::Handle<engine::UIButton> next = buttonNext;
-  engine::TaskUtil::Delay(this, [next] {
-    if (next) next->SetEnabled(true);
-  }, kHoldNext);
+  engine::TaskUtil::Delay(
+      this,
+      [next] {
+        if (next) next->SetEnabled(true);
+      },
+      kHoldNext);
 }
 
 void ResultPopup::PickTitle(int count) {
@@ -49,11 +52,12 @@ float ResultPopup::ShowLevelInBoard() {
   engine::Vec3 b = boardShowLevel ? boardShowLevel->position() : engine::Vec3{};
   if (container) {
     engine::Handle<engine::CanvasGroup> g = container;
-    engine::DoFloat(container.Get(), [g] { return g ? g->alpha : 0.f; },
-                    [g](float a) {
-                      if (g) g->alpha = a;
-                    },
-                    1, kShowTime);
+    engine::DoFloat(
+        container.Get(), [g] { return g ? g->alpha : 0.f; },
+        [g](float a) {
+          if (g) g->alpha = a;
+        },
+        1, kShowTime);
   }
   if (levelPlay) {
     engine::DoMove(levelPlay.Get(), b - p * s, kShowTime);
@@ -66,9 +70,12 @@ void ResultPopup::ScheduleRateCheck() {
   RateController* rc = RateController::instance.Get();
   if (!rc) return;
   engine::Handle<RateController> rate(rc);
-  engine::TaskUtil::Delay(rc, [rate] {
-    if (rate) rate->CheckRateStatus();
-  }, kRateCheckDelay);
+  engine::TaskUtil::Delay(
+      rc,
+      [rate] {
+        if (rate) rate->CheckRateStatus();
+      },
+      kRateCheckDelay);
 }
 
 void ResultPopup::ResetOnClose() {

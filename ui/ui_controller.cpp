@@ -66,11 +66,9 @@ void UIController::EndFadeScreen() {
   engine::UIImage* cover = fadeScreen.Get();
   if (!cover) return;
   engine::Handle<engine::UIImage> image(cover);
-  engine::DoFade(cover, 0, kFadeScreenTime)
-      .SetEase(engine::EaseType::OutBack)
-      .OnComplete([image] {
-        if (image) image->gameObject()->SetActive(false);
-      });
+  engine::DoFade(cover, 0, kFadeScreenTime).SetEase(engine::EaseType::OutBack).OnComplete([image] {
+    if (image) image->gameObject()->SetActive(false);
+  });
 }
 
 // --- main menu ---
@@ -137,12 +135,15 @@ void UIController::PlaySettingAnimation(const std::string& id) {
   for (auto& b : listSettingButton)
     if (b) engine::TweenAnimation::Restart(b.Get(), id);
   engine::Handle<UIController> self(this);
-  engine::TaskUtil::Delay(this, [self] {
-    if (!self) return;
-    self->isPlaySettingAnim = false;
-    // The hidden group leaves the screen once its buttons have shrunk away.
-    if (!self->settingGroupShowing && self->settingGroup) self->settingGroup->SetActive(false);
-  }, kSettingLockTime);
+  engine::TaskUtil::Delay(
+      this,
+      [self] {
+        if (!self) return;
+        self->isPlaySettingAnim = false;
+        // The hidden group leaves the screen once its buttons have shrunk away.
+        if (!self->settingGroupShowing && self->settingGroup) self->settingGroup->SetActive(false);
+      },
+      kSettingLockTime);
 }
 
 void UIController::ResetZoomSetting() {
@@ -177,12 +178,14 @@ void UIController::OnSoundButtonClick() {
 
 void UIController::UpdateMusicState() {
   SoundManager* sm = SoundManager::instance.Get();
-  if (sm && musicImage) musicImage->sprite = sm->MusicEnable() ? musicEnableSprite : musicDisableSprite;
+  if (sm && musicImage)
+    musicImage->sprite = sm->MusicEnable() ? musicEnableSprite : musicDisableSprite;
 }
 
 void UIController::UpdateSoundState() {
   SoundManager* sm = SoundManager::instance.Get();
-  if (sm && soundImage) soundImage->sprite = sm->SoundEnable() ? soundEnableSprite : soundDisableSprite;
+  if (sm && soundImage)
+    soundImage->sprite = sm->SoundEnable() ? soundEnableSprite : soundDisableSprite;
 }
 
 // --- dimming panel ---
@@ -262,11 +265,12 @@ void UIController::FadeHintIndicator(float alpha, float seconds, std::function<v
   // Only the alpha tween: the indicator's own animation keeps running.
   engine::TweenSystem::Of(*scene()).Kill(group);
   engine::Handle<engine::CanvasGroup> g(group);
-  engine::DoFloat(group, [g] { return g ? g->alpha : 0.f; },
-                  [g](float a) {
-                    if (g) g->alpha = a;
-                  },
-                  alpha, seconds)
+  engine::DoFloat(
+      group, [g] { return g ? g->alpha : 0.f; },
+      [g](float a) {
+        if (g) g->alpha = a;
+      },
+      alpha, seconds)
       .OnComplete(std::move(done));
 }
 

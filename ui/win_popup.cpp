@@ -39,7 +39,8 @@ void WinPopup::AdvanceProgress() {
   GameController* gc = GameController::instance.Get();
   if (!gc) return;
   GamePlay::AdvanceProgress(*gc);
-  if (SectionSettings::LastLevel() == SectionSettings::TotalLevel) SectionSettings::SetIsWinAll(true);
+  if (SectionSettings::LastLevel() == SectionSettings::TotalLevel)
+    SectionSettings::SetIsWinAll(true);
 }
 
 void WinPopup::OnClose() {
@@ -85,9 +86,12 @@ void WinPopup::OnClickButtonShare() {
   if (UIController* ui = UIController::instance.Get(); ui && ui->captureCanvasObj)
     ui->captureCanvasObj->SetActive(true);
   // The canvas is drawn before the picture is taken.
-  engine::TaskUtil::Delay(this, [] {
-    if (GameController* gc = GameController::instance.Get()) gc->CapturePose2WhenWin();
-  }, kShareDelay);
+  engine::TaskUtil::Delay(
+      this,
+      [] {
+        if (GameController* gc = GameController::instance.Get()) gc->CapturePose2WhenWin();
+      },
+      kShareDelay);
 }
 
 ZEN_REGISTER(WinPopup, engine::Component) {

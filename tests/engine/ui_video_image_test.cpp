@@ -1,6 +1,6 @@
 // A UI image showing a video: a 320 x 240 test pattern (colour bars over a scrolling
 // gradient strip) drawn 1:1 through the scaler (720 x 1280 onto 360 x 640), waiting for a
-// renderer, and a file that does not decode.
+// renderer, a clip of another size and a file that does not decode.
 #include "engine/ui/ui_video_image.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,8 @@ using test::Pixels;
 // The video's top-left corner on screen: 640 x 480 reference pixels centred on 360 x 640.
 constexpr int kLeft = 20, kTop = 200;
 constexpr Color kBlue{0, 0, 1, 1}, kYellow{1, 1, 0, 1};
-constexpr Color kBackdrop{0.5f, 0.5f, 0.5f, 1};  // the image's own flat colour
-constexpr int kStripY = 195;                     // a row of the scrolling gradient
+constexpr Color kBackdrop = Color::White();  // the image's own flat shape, untinted
+constexpr int kStripY = 195;                 // a row of the scrolling gradient
 
 class UIVideoImageTest : public ::testing::Test {
  protected:
@@ -44,6 +44,11 @@ class UIVideoImageTest : public ::testing::Test {
         "-pix_fmt yuv420p " +
         File("clip.mp4");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "the ffmpeg program makes the test clip";
+    std::string small =
+        "ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=30 -t 1 "
+        "-pix_fmt yuv420p " +
+        File("small.mp4");
+    ASSERT_EQ(std::system(small.c_str()), 0);
     std::mt19937 rng(11);
     std::string noise(20000, '\0');
     for (char& c : noise) c = static_cast<char>(rng());
@@ -57,7 +62,7 @@ class UIVideoImageTest : public ::testing::Test {
     ui_.Load(R"({"objects":[{"id":"canvas",
       "components":[{"type":"Canvas"},{"type":"CanvasScaler"}],"children":[
         {"id":"tv","components":[{"type":"UIRect","sizeDelta":[640,480]},
-          {"type":"UIImage","color":"#808080"},
+          {"type":"UIImage"},
           {"type":"VideoPlayer","url":")" +
              File(file) + R"(","isLooping":true,"playOnAwake":true},
           {"type":"UIVideoImage"}]}]}]})");
@@ -129,6 +134,15 @@ TEST_F(UIVideoImageTest, TheImageShowsTheFrameOfNow) {
     EXPECT_EQ(video->texture().get(), texture);
   }
   EXPECT_EQ(player->loops(), 1);
+
+  // A clip of half the size: a texture of its size, stretched over the same image.
+  player->url = File("small.mp4");
+  player->Play();
+  Frames(1);
+  ASSERT_NE(image->texture(), nullptr);
+  EXPECT_EQ(image->texture()->width(), 160);
+  EXPECT_EQ(image->texture()->height(), 120);
+  EXPECT_TRUE(Near(Draw().At(kLeft + 140, kTop + 40), kBlue, 12));
 }
 
 TEST_F(UIVideoImageTest, WaitsForARendererAndFollowsANewOne) {

@@ -1,6 +1,8 @@
 // The level list in the whole game: the looks of the 96 cells for a stored frontier, where
 // each way of opening it scrolls to, the recycling of its views, and the cells, the back
 // button and the drag through the real pointer path.
+#include "ui/list_level.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +12,6 @@
 #include "engine/ui/ui_system.h"
 #include "tests/support/game_run.h"
 #include "ui/level_row_cell_view.h"
-#include "ui/list_level.h"
 #include "ui/ui_controller.h"
 
 namespace {
@@ -130,14 +131,13 @@ TEST_P(ListLevelFrontier, MainMenuOpeningShowsTheLooksAndJumpsToTheFrontiersRow)
   EXPECT_EQ(looks.inProgress, c.inProgress);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frontiers, ListLevelFrontier,
-    ::testing::Values(FrontierCase{1, false, 0, 95, {1}, 0, Place::Top},
-                      FrontierCase{40, false, 39, 56, {40}, 13, Place::Centre},
-                      FrontierCase{40, true, 39, 56, {40}, 13, Place::Centre},
-                      FrontierCase{90, false, 89, 6, {90}, 31, Place::End},
-                      FrontierCase{96, false, 95, 0, {96}, 31, Place::End},
-                      FrontierCase{96, true, 96, 0, {}, 31, Place::End}));
+INSTANTIATE_TEST_SUITE_P(Frontiers, ListLevelFrontier,
+                         ::testing::Values(FrontierCase{1, false, 0, 95, {1}, 0, Place::Top},
+                                           FrontierCase{40, false, 39, 56, {40}, 13, Place::Centre},
+                                           FrontierCase{40, true, 39, 56, {40}, 13, Place::Centre},
+                                           FrontierCase{90, false, 89, 6, {90}, 31, Place::End},
+                                           FrontierCase{96, false, 95, 0, {96}, 31, Place::End},
+                                           FrontierCase{96, true, 96, 0, {}, 31, Place::End}));
 
 struct OpenCase {
   bool scrollToFirst;
@@ -159,13 +159,11 @@ TEST_P(ListLevelReturn, OpensAtTheCurrentLevelsRowOrAtTheFirstRow) {
   ExpectRowAt(c.row, c.place);
 }
 
-INSTANTIATE_TEST_SUITE_P(Callers, ListLevelReturn,
-                         ::testing::Values(OpenCase{false, 13, 4, Place::Centre},
-                                           OpenCase{false, 12, 3, Place::Centre},
-                                           OpenCase{false, 85, 28, Place::Centre},
-                                           OpenCase{false, 88, 31, Place::End},
-                                           OpenCase{false, 90, 31, Place::End},
-                                           OpenCase{true, 50, 0, Place::Top}));
+INSTANTIATE_TEST_SUITE_P(
+    Callers, ListLevelReturn,
+    ::testing::Values(OpenCase{false, 13, 4, Place::Centre}, OpenCase{false, 12, 3, Place::Centre},
+                      OpenCase{false, 85, 28, Place::Centre}, OpenCase{false, 88, 31, Place::End},
+                      OpenCase{false, 90, 31, Place::End}, OpenCase{true, 50, 0, Place::Top}));
 
 TEST(ListLevel, ScrollingThroughAllEntriesReusesAFewViews) {
   GameRun run;
@@ -180,9 +178,9 @@ TEST(ListLevel, ScrollingThroughAllEntriesReusesAFewViews) {
     for (int i = 0; i < list.numberOfCells(); ++i)
       if (const engine::GameObject* v = list.ActiveView(i)) {
         (i < 32 ? rows : footers).insert(v);
-        std::string name = i < 32 ? "Cell " + std::to_string(i * 3) + " to " +
-                                        std::to_string(i * 3 + 2)
-                                  : ListLevel::FooterName;
+        std::string name =
+            i < 32 ? "Cell " + std::to_string(i * 3) + " to " + std::to_string(i * 3 + 2)
+                   : ListLevel::FooterName;
         EXPECT_EQ(v->name, name);
       }
   }
@@ -244,8 +242,8 @@ TEST(ListLevel, BackButtonReturnsToTheMainMenuWithItsMusic) {
   EXPECT_FALSE(List().container->activeInHierarchy());
   bool menuMusic = false;
   for (auto& r : run.trace())
-    menuMusic |= r.value("t", 0.0) > 0.5 && r.value("music", "") == "play" &&
-                 r.value("list", "") == "menu";
+    menuMusic |=
+        r.value("t", 0.0) > 0.5 && r.value("music", "") == "play" && r.value("list", "") == "menu";
   EXPECT_TRUE(menuMusic);
   ASSERT_TRUE(UIController::instance->menuObj);
   EXPECT_TRUE(UIController::instance->menuObj->activeInHierarchy());

@@ -30,8 +30,8 @@ struct Png {
   /// RGB of pixel (x, y) from the decoded file.
   engine::Color At(int x, int y) const {
     SDL_Surface* s = pixels.get();
-    const auto* p = static_cast<const unsigned char*>(s->pixels) + y * s->pitch +
-                    x * s->format->BytesPerPixel;
+    const auto* p =
+        static_cast<const unsigned char*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     Uint32 v = 0;
     std::memcpy(&v, p, s->format->BytesPerPixel);
     Uint8 r, g, b;
@@ -96,8 +96,8 @@ TEST_P(ScreenshotSize, ShareWritesTheScreenAsRgbWithBrandingOnlyInThePicture) {
   EXPECT_EQ(png.bitDepth, 8);
   EXPECT_EQ(png.colourType, 2);
   ASSERT_TRUE(png.pixels);
-  EXPECT_TRUE(Near(png.At(4, 4), kPaper));                 // the menu's background
-  EXPECT_TRUE(Near(png.At(4, height - 4), kInk));          // the picture's branding band
+  EXPECT_TRUE(Near(png.At(4, 4), kPaper));         // the menu's background
+  EXPECT_TRUE(Near(png.At(4, height - 4), kInk));  // the picture's branding band
   EXPECT_TRUE(Near(png.At(width / 2, height - 4), kInk));
 
   // The screen itself never shows the band.
