@@ -7,7 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "engine/scene/scene.h"
+namespace engine {
+class Scene;
+}
 
 namespace analytics {
 

@@ -66,30 +66,19 @@ void ShowAds::InitializeRewardedAds(AdMediation& ads) {
     std::lock_guard lock(subscriptionMutex_);
     if (unsubscribed_) return;
     auto& rv = ads.Rewarded;
-    auto keep = [this](auto& event, int id) {
+    auto keep = [this](auto& event, auto handler) {
+      int id = event.Add(std::bind_front(handler, this));
       removers_.push_back([&event, id] { event.Remove(id); });
     };
-    using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3;
-    keep(rv.OnAdLoadedEvent,
-         rv.OnAdLoadedEvent.Add(std::bind(&ShowAds::OnRewardedAdLoadedEvent, this, _1, _2)));
-    keep(rv.OnAdLoadFailedEvent, rv.OnAdLoadFailedEvent.Add(std::bind(
-                                     &ShowAds::OnRewardedAdLoadFailedEvent, this, _1, _2)));
-    keep(rv.OnAdDisplayedEvent,
-         rv.OnAdDisplayedEvent.Add(std::bind(&ShowAds::OnRewardedAdDisplayedEvent, this, _1, _2)));
-    keep(rv.OnAdClickedEvent,
-         rv.OnAdClickedEvent.Add(std::bind(&ShowAds::OnRewardedAdClickedEvent, this, _1, _2)));
-    keep(rv.OnAdRevenuePaidEvent, rv.OnAdRevenuePaidEvent.Add(std::bind(
-                                      &ShowAds::OnRewardedAdRevenuePaidEvent, this, _1, _2)));
-    keep(rv.OnAdHiddenEvent,
-         rv.OnAdHiddenEvent.Add(std::bind(&ShowAds::OnRewardedAdHiddenEvent, this, _1, _2)));
-    keep(rv.OnAdDisplayFailedEvent,
-         rv.OnAdDisplayFailedEvent.Add(
-             std::bind(&ShowAds::OnRewardedAdFailedToDisplayEvent, this, _1, _2, _3)));
-    keep(rv.OnAdReceivedRewardEvent,
-         rv.OnAdReceivedRewardEvent.Add(
-             std::bind(&ShowAds::OnRewardedAdReceivedRewardEvent, this, _1, _2, _3)));
-    keep(rv.OnAdRevenuePaidEvent,
-         rv.OnAdRevenuePaidEvent.Add(std::bind(&ShowAds::OnAdRevenuePaidEvent, this, _1, _2)));
+    keep(rv.OnAdLoadedEvent, &ShowAds::OnRewardedAdLoadedEvent);
+    keep(rv.OnAdLoadFailedEvent, &ShowAds::OnRewardedAdLoadFailedEvent);
+    keep(rv.OnAdDisplayedEvent, &ShowAds::OnRewardedAdDisplayedEvent);
+    keep(rv.OnAdClickedEvent, &ShowAds::OnRewardedAdClickedEvent);
+    keep(rv.OnAdRevenuePaidEvent, &ShowAds::OnRewardedAdRevenuePaidEvent);
+    keep(rv.OnAdHiddenEvent, &ShowAds::OnRewardedAdHiddenEvent);
+    keep(rv.OnAdDisplayFailedEvent, &ShowAds::OnRewardedAdFailedToDisplayEvent);
+    keep(rv.OnAdReceivedRewardEvent, &ShowAds::OnRewardedAdReceivedRewardEvent);
+    keep(rv.OnAdRevenuePaidEvent, &ShowAds::OnAdRevenuePaidEvent);
   }
   RequestLoadFromHandler();
 }

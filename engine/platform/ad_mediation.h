@@ -57,13 +57,8 @@ class AdEvent {
     for (auto& [id, h] : handlers)
       if (h) h(args...);
   }
-  size_t size() const {
-    std::lock_guard lock(mutex_);
-    return handlers_.size();
-  }
-
  private:
-  mutable std::recursive_mutex mutex_;
+  std::recursive_mutex mutex_;
   std::vector<std::pair<int, Handler>> handlers_;
   int nextId_ = 1;
 };

@@ -177,7 +177,8 @@ bool LocalAdBackend::CloseAd() {
 }
 
 void LocalAdBackend::ApplyInputLine(const nlohmann::json& line) {
-  std::string action = line.value("ad", "");
+  std::string action =
+      line.contains("ad") && line["ad"].is_string() ? line["ad"].get<std::string>() : "";
   if (action != "close") {
     log::Error("input: unknown ad action \"" + action + "\" (only \"close\" is known)");
     return;

@@ -67,7 +67,7 @@ class LocalAdBackend : public AdMediation {
   /// Blocks until the worker has delivered every callback handed to it so far.
   void WaitForCallbacks();
 
-  const Settings& settings() const { return settings_; }
+  /// The key the game started the service with.
   std::string sdkKey() const;
 
  private:

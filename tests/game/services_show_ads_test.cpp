@@ -144,9 +144,10 @@ TEST(ShowAdsThreads, CallbacksFromTheServiceThreadStillRewardOnTheMainThread) {
   EXPECT_TRUE(f.backend->IsRewardedAdReady(kUnit)) << "reloaded from the service thread";
 }
 
-TEST(ShowAdsLifetime, ASecondShowAdsRemovesItself) {
+TEST(ShowAdsLifetime, StartsTheServiceWithItsKeyAndASecondShowAdsRemovesItself) {
   ServicesFixture f;
   f.Frame();
+  EXPECT_EQ(f.backend->sdkKey(), "sdk-key");
   f.scene().CreateObject("ShowAds2")->AddComponent<ShowAds>();
   f.Frame();
   EXPECT_EQ(ShowAds::Instance(), f.showAds);
