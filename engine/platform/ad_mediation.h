@@ -57,6 +57,7 @@ class AdEvent {
     for (auto& [id, h] : handlers)
       if (h) h(args...);
   }
+
  private:
   std::recursive_mutex mutex_;
   std::vector<std::pair<int, Handler>> handlers_;
