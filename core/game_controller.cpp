@@ -128,6 +128,46 @@ void GameController::FadeOutHintIndicator() {
   });
 }
 
+void GameController::ScheduleEndSteps(bool win) {
+  engine::Handle<GameController> self(this);
+  // 1 s after the check: the pose, the level's own timing, the report; the popup comes
+  // 0.5 s after the level's callback. Both steps belong to the controller.
+  TaskUtil::Delay(
+      this,
+      [self, win] {
+        if (!self) return;
+        Callback openPopup = [self, win] {
+          if (!self) return;
+          TaskUtil::Delay(
+              self.Get(),
+              [win] {
+                UIController* ui = UIController::instance.Get();
+                if (!ui) return;
+                if (ui->gamePlay) ui->gamePlay->OnClose();
+                if (win && ui->winPopup) ui->winPopup->OnOpen();
+                if (!win && ui->losePopup) ui->losePopup->OnOpen();
+              },
+              0.5f);
+        };
+        if (Level* lvl = self->currentLevel.Get()) {
+          if (win) {
+            lvl->ShowPoseWin();
+            lvl->Win(openPopup);
+          } else {
+            lvl->ShowPoseLose();
+            lvl->Lose(openPopup);
+          }
+        }
+        if (Bridge* b = Bridge::instance()) {
+          if (win)
+            b->SendEventCompleteLevel(self->currentLevelID);
+          else
+            b->SendEventFailLevel(self->currentLevelID);
+        }
+      },
+      1);
+}
+
 void GameController::CheckWin() {
   engine::log::Info("CheckWin");
   Level* level = currentLevel.Get();
@@ -136,29 +176,7 @@ void GameController::CheckWin() {
   level->TickObj();
   level->HideHint();
   FadeOutHintIndicator();
-  engine::Handle<GameController> self(this);
-  TaskUtil::Delay(
-      this,
-      [self] {
-        if (!self) return;
-        if (Level* lvl = self->currentLevel.Get()) {
-          lvl->ShowPoseWin();
-          lvl->Win([self] {
-            if (!self) return;
-            TaskUtil::Delay(
-                self.Get(),
-                [] {
-                  UIController* ui = UIController::instance.Get();
-                  if (!ui) return;
-                  if (ui->gamePlay) ui->gamePlay->OnClose();
-                  if (ui->winPopup) ui->winPopup->OnOpen();
-                },
-                0.5f);
-          });
-        }
-        if (Bridge* b = Bridge::instance()) b->SendEventCompleteLevel(self->currentLevelID);
-      },
-      1);
+  ScheduleEndSteps(true);
   level->isCheckLoseWin = true;
   if (currentLevelID == 1) SectionSettings::SetIsShowTutorial(true);
 }
@@ -168,29 +186,7 @@ void GameController::CheckLose() {
   if (!level || level->isCheckLoseWin) return;
   if (auto* ui = UIController::instance.Get()) ui->currentState = UIController::State::None;
   FadeOutHintIndicator();
-  engine::Handle<GameController> self(this);
-  TaskUtil::Delay(
-      this,
-      [self] {
-        if (!self) return;
-        if (Level* lvl = self->currentLevel.Get()) {
-          lvl->ShowPoseLose();
-          lvl->Lose([self] {
-            if (!self) return;
-            TaskUtil::Delay(
-                self.Get(),
-                [] {
-                  UIController* ui = UIController::instance.Get();
-                  if (!ui) return;
-                  if (ui->gamePlay) ui->gamePlay->OnClose();
-                  if (ui->losePopup) ui->losePopup->OnOpen();
-                },
-                0.5f);
-          });
-        }
-        if (Bridge* b = Bridge::instance()) b->SendEventFailLevel(self->currentLevelID);
-      },
-      1);
+  ScheduleEndSteps(false);
   level->isCheckLoseWin = true;
 }
 

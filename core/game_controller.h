@@ -52,4 +52,6 @@ class GameController : public engine::Component {
 
  private:
   void FadeOutHintIndicator();
+  /// The pose step and the popup step of the win (or lose) sequence.
+  void ScheduleEndSteps(bool win);
 };
