@@ -38,4 +38,8 @@ struct WebRequest {
   WebResponse DownloadTo(const std::string& path, const std::atomic<bool>* cancel = nullptr) const;
 };
 
+/// Sets up libcurl (and the TLS library under it) once per process. Whatever keeps transfer
+/// threads in a static calls it first, so that those threads end before TLS is torn down.
+void InitCurlOnce();
+
 }  // namespace engine

@@ -108,6 +108,7 @@ class Pool {
 };
 
 Pool& ThePool() {
+  InitCurlOnce();  // before the pool: statics end in reverse order
   static Pool pool;
   return pool;
 }
