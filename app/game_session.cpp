@@ -25,8 +25,8 @@
 namespace app {
 namespace {
 
-const char* const kScreens[] = {"MainMenu",   "Settings",        "GamePlay",   "WinPopup",
-                                "LosePopup",  "ListLevel",       "RatePopup",  "LoadingAdsPopup",
+const char* const kScreens[] = {"MainMenu",   "Settings",  "GamePlay",  "WinPopup",
+                                "LosePopup",  "ListLevel", "RatePopup", "LoadingAdsPopup",
                                 "RewardedAd", "CrossAds"};
 
 /// The main scene with the command line's start options applied to its game controller.
@@ -118,7 +118,8 @@ GameSession::~GameSession() {
 
 bool GameSession::Start(std::string* error, int* exitCode) {
   *exitCode = 2;
-  if (!options_.configFile.empty() && !LoadConfig(options_.configFile, config_, error)) return false;
+  if (!options_.configFile.empty() && !LoadConfig(options_.configFile, config_, error))
+    return false;
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
   if (ec) {

@@ -13,8 +13,8 @@ namespace {
 TEST(ScreenFit, Table) {
   struct Case {
     int w, h;
-    float match;       // screen scaler after start; 0.5 is the main scene's own value
-    float hintLift;    // reference pixels the hint indicator moved up (y grows)
+    float match;     // screen scaler after start; 0.5 is the main scene's own value
+    float hintLift;  // reference pixels the hint indicator moved up (y grows)
     float scaleheight;
     float lineParentX;
   } cases[] = {
