@@ -106,18 +106,20 @@ void ContactTracker::Process(const Item& it, const Deliver& deliver) {
   }
 }
 
+void ContactTracker::QueueHeldExit(const Held& h) {
+  Item it;
+  it.kind = Item::Exit;
+  it.sensor = h.sensor;
+  it.a = h.a;
+  it.b = h.b;
+  it.step = steps_;
+  queue_.push_back(it);
+}
+
 void ContactTracker::QueueDueExits() {
   auto due = [&](const Held& h) { return h.until <= steps_; };
-  for (const Held& h : held_) {
-    if (!due(h)) continue;
-    Item it;
-    it.kind = Item::Exit;
-    it.sensor = h.sensor;
-    it.a = h.a;
-    it.b = h.b;
-    it.step = steps_;
-    queue_.push_back(it);
-  }
+  for (const Held& h : held_)
+    if (due(h)) QueueHeldExit(h);
   std::erase_if(held_, due);
 }
 
@@ -147,16 +149,8 @@ void ContactTracker::ReleaseHeld(uint32_t id) {
   for (Item& it : queue_)
     if (it.kind == Item::End && (it.a == id || it.b == id)) it.rebuild = false;
   auto mine = [&](const Held& h) { return h.a == id || h.b == id; };
-  for (const Held& h : held_) {
-    if (!mine(h)) continue;
-    Item it;
-    it.kind = Item::Exit;
-    it.sensor = h.sensor;
-    it.a = h.a;
-    it.b = h.b;
-    it.step = steps_;
-    queue_.push_back(it);
-  }
+  for (const Held& h : held_)
+    if (mine(h)) QueueHeldExit(h);
   std::erase_if(held_, mine);
 }
 

@@ -76,6 +76,8 @@ class ContactTracker : public b2ContactListener {
   static uint64_t Key(uint32_t a, uint32_t b);
   Item FromContact(b2Contact* c, Item::Kind kind) const;
   void Process(const Item& item, const Deliver& deliver);
+  /// Queues the exit of a pair whose rebuild exit was held back.
+  void QueueHeldExit(const Held& h);
   void QueueDueExits();
 
   std::vector<Item> queue_;

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
+#include "tests/engine/error_lines.h"
 
 namespace engine {
 namespace {
@@ -61,22 +62,6 @@ struct RecordingOutput : AudioOutput {
     int n = 0;
     for (auto& c : calls) n += c.what == what;
     return n;
-  }
-};
-
-/// Collects error lines while alive.
-struct ErrorLines {
-  std::vector<std::string> lines;
-  int id;
-  ErrorLines() {
-    log::SetStderrEnabled(false);
-    id = log::AddListener([this](log::Level l, std::string_view m) {
-      if (l == log::Level::Error) lines.emplace_back(m);
-    });
-  }
-  ~ErrorLines() {
-    log::RemoveListener(id);
-    log::SetStderrEnabled(true);
   }
 };
 

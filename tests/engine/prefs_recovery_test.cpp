@@ -16,6 +16,7 @@
 
 #include "engine/log/log.h"
 #include "engine/prefs/preference_store.h"
+#include "tests/engine/error_lines.h"
 
 namespace engine {
 namespace {
@@ -37,22 +38,6 @@ struct TempDir {
     std::set<std::string> names;
     for (auto& e : fs::directory_iterator(path)) names.insert(e.path().filename().string());
     return names;
-  }
-};
-
-/// Error lines written while it lives; stderr stays quiet.
-struct ErrorLines {
-  std::vector<std::string> lines;
-  int id;
-  ErrorLines() {
-    log::SetStderrEnabled(false);
-    id = log::AddListener([this](log::Level level, std::string_view msg) {
-      if (level == log::Level::Error) lines.emplace_back(msg);
-    });
-  }
-  ~ErrorLines() {
-    log::RemoveListener(id);
-    log::SetStderrEnabled(true);
   }
 };
 

@@ -14,26 +14,12 @@
 #include "engine/scene/scene.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
+#include "tests/engine/error_lines.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ErrorLines {
-  std::vector<std::string> lines;
-  int id;
-  ErrorLines() {
-    log::SetStderrEnabled(false);
-    id = log::AddListener([this](log::Level l, std::string_view m) {
-      if (l == log::Level::Error) lines.emplace_back(m);
-    });
-  }
-  ~ErrorLines() {
-    log::RemoveListener(id);
-    log::SetStderrEnabled(true);
-  }
-};
 
 class VideoTest : public ::testing::Test {
  protected:

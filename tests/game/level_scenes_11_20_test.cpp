@@ -28,18 +28,13 @@
 #include "levels/level_18.h"
 #include "levels/level_19.h"
 #include "levels/level_20.h"
+#include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_run.h"
 
 namespace {
 
 using engine::BodyType;
-
-bool IsBelow(const engine::Transform* t, const engine::GameObject* ancestor) {
-  for (; t; t = t->parent())
-    if (t->gameObject() == ancestor) return true;
-  return false;
-}
 
 template <class T>
 engine::RigidBody2D* BodyOf(const engine::Handle<T>& h) {
@@ -181,25 +176,7 @@ TEST_P(LaterLevelScene, CarriesItsScriptHintPosesAndTick) {
   ASSERT_TRUE(level->Hints);
   EXPECT_FALSE(level->Hints->activeSelf()) << "the hint shows only when asked for";
   ASSERT_GE(level->listHintDot.size(), 2u);
-  for (auto& dot : level->listHintDot) {
-    ASSERT_TRUE(dot);
-    EXPECT_TRUE(IsBelow(dot->transform(), level->Hints.Get()));
-    engine::Vec3 p = dot->transform()->position();
-    EXPECT_LE(std::abs(p.x), 2.7f) << dot->gameObject()->name;
-    EXPECT_GT(p.y, -5.f);
-    EXPECT_LT(p.y, 3.6f) << "below the in-game buttons";
-  }
-
-  ASSERT_TRUE(level->poseBefor && level->poseWin && level->poseLose);
-  EXPECT_TRUE(level->poseBefor->activeSelf());
-  EXPECT_FALSE(level->poseWin->activeSelf());
-  EXPECT_FALSE(level->poseLose->activeSelf());
-  ASSERT_TRUE(level->tick);
-  EXPECT_NE(level->tick->gameObject()->GetComponent<engine::SpriteRenderer>(), nullptr);
-  EXPECT_EQ(level->tick->localScale().x, 0) << "the win grows the tick from nothing";
-  EXPECT_TRUE(level->lineParent);
-  EXPECT_TRUE(level->offset);
-  for (auto& t : level->listLevelTrigger) EXPECT_TRUE(t);
+  ExpectPlayableScene(*level);
 
   c.references(*level);
 }

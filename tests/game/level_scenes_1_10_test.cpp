@@ -18,6 +18,7 @@
 #include "levels/level_5.h"
 #include "levels/level_7.h"
 #include "levels/level_9.h"
+#include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -40,12 +41,6 @@ class LevelScene : public ::testing::TestWithParam<SceneCase> {
   testing_support::GameFixture fx;
 };
 
-bool IsBelow(const engine::Transform* t, const engine::GameObject* ancestor) {
-  for (; t; t = t->parent())
-    if (t->gameObject() == ancestor) return true;
-  return false;
-}
-
 /// A walking character: tagged "nc", moved by physics as a dynamic body.
 void ExpectWalker(const engine::Handle<engine::Transform>& nc) {
   ASSERT_TRUE(nc);
@@ -66,26 +61,7 @@ TEST_P(LevelScene, CarriesItsScriptHintPosesAndTick) {
   EXPECT_EQ(level->Hints->activeSelf(), c.tutorial)
       << "elsewhere the hint shows only when asked for";
   ASSERT_GE(static_cast<int>(level->listHintDot.size()), c.minDots);
-  for (auto& dot : level->listHintDot) {
-    ASSERT_TRUE(dot);
-    EXPECT_TRUE(IsBelow(dot->transform(), level->Hints.Get()));
-    engine::Vec3 p = dot->transform()->position();
-    // Inside the view and below the in-game buttons, where a finger can draw.
-    EXPECT_LE(std::abs(p.x), 2.7f) << dot->gameObject()->name;
-    EXPECT_GT(p.y, -5.f);
-    EXPECT_LT(p.y, 3.6f);
-  }
-
-  ASSERT_TRUE(level->poseBefor && level->poseWin && level->poseLose);
-  EXPECT_TRUE(level->poseBefor->activeSelf());
-  EXPECT_FALSE(level->poseWin->activeSelf());
-  EXPECT_FALSE(level->poseLose->activeSelf());
-  ASSERT_TRUE(level->tick);
-  EXPECT_NE(level->tick->gameObject()->GetComponent<engine::SpriteRenderer>(), nullptr);
-  EXPECT_EQ(level->tick->localScale().x, 0) << "the win grows the tick from nothing";
-  EXPECT_TRUE(level->lineParent);
-  EXPECT_TRUE(level->offset);
-  for (auto& t : level->listLevelTrigger) EXPECT_TRUE(t);
+  ExpectPlayableScene(*level);
 }
 
 INSTANTIATE_TEST_SUITE_P(
