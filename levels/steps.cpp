@@ -124,6 +124,10 @@ void Turn(const Level& level, bool isRun, const engine::Handle<engine::Transform
   node->SetLocalRotation(node->localRotation() + degrees);
 }
 
+void PhysicsMoveBody(engine::RigidBody2D* body, engine::Vec2 position) {
+  if (body && body->isActiveAndEnabled()) body->MovePosition(position);
+}
+
 void StillStroke(Level& level) {
   Tag(level.polyGon, tags::kBox);
   After(&level, level.timeFreeAll, [&level] { FreezeBody(level); });

@@ -14,6 +14,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/skeleton_animation.h"
 #include "engine/scene/game_object.h"
+#include "level_blocks/move_towards.h"
 
 namespace steps {
 
@@ -129,6 +130,31 @@ void Walk(const Level& level, bool isRun, const engine::Handle<engine::Transform
 /// Turning walker: the same guard, adding `degrees` to the z of `node`'s local rotation.
 void Turn(const Level& level, bool isRun, const engine::Handle<engine::Transform>& node,
           float degrees);
+
+// --- Moves through the physics ---------------------------------------------------------
+
+void PhysicsMoveBody(engine::RigidBody2D* body, engine::Vec2 position);
+/// physics-move R to P: R is to reach P during the next physics step, travelling there
+/// through the simulation (a dynamic body is still stopped by what is in the way) instead of
+/// jumping. A body whose object is inactive takes no move, so none is left over for later.
+/// Several calls before the same step: the last one counts.
+template <class T>
+void PhysicsMove(const engine::Handle<T>& r, engine::Vec2 position) {
+  PhysicsMoveBody(BodyOf(r), position);
+}
+/// physics-move R to its position plus `delta` (the body's position now, not its target).
+template <class T>
+void PhysicsMoveBy(const engine::Handle<T>& r, engine::Vec2 delta) {
+  if (engine::RigidBody2D* body = BodyOf(r)) PhysicsMoveBody(body, body->position() + delta);
+}
+/// physics-move R toward `target` by at most `maxStep` units in x and y, never past it.
+template <class T, class U>
+void PhysicsMoveToward(const engine::Handle<T>& r, const engine::Handle<U>& target, float maxStep) {
+  engine::RigidBody2D* body = BodyOf(r);
+  const engine::GameObject* to = ObjectOf(target);
+  if (body && to)
+    PhysicsMoveBody(body, MoveTowards(body->position(), to->transform()->position().xy(), maxStep));
+}
 
 /// Still stroke, at LevelAction: the stroke is tagged "box", frozen after timeFreeAll s,
 /// out of the simulation after 0.1 s, and 1 s later judged as Line judges it (every
