@@ -1,19 +1,11 @@
 #include "level_blocks/move_trap.h"
 
-#include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/clock.h"
 #include "level_blocks/move_towards.h"
 
-void MoveTrap::Start() {
-  if (lvMe && !dynamic_cast<const TrapRunFlag*>(lvMe.Get()))
-    engine::log::Error("MoveTrap on " + gameObject()->name + ": lvMe (" + lvMe->gameObject()->name +
-                       ") is a level without a run flag");
-}
-
 void MoveTrap::Update() {
-  auto* flag = dynamic_cast<const TrapRunFlag*>(lvMe.Get());
-  if (!flag || !flag->IsRun() || !rb || !targetPos) return;
+  if (!lvMe || !lvMe->isRun || !rb || !targetPos) return;
   engine::Vec2 next =
       MoveTowards(rb->position(), targetPos->position().xy(), speed * engine::Time::deltaTime());
   rb->MovePosition(next);

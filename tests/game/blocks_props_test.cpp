@@ -16,6 +16,7 @@
 #include "level_blocks/move_obj_attribute.h"
 #include "level_blocks/move_trap.h"
 #include "level_blocks/switch.h"
+#include "levels/level_37.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/hook_probe_level.h"
 
@@ -25,15 +26,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 using testing_support::GameFixture;
-
-/// A level script whose run flag drives traps, as Level_37's does.
-class TrapDriverLevel : public Level, public TrapRunFlag {
-  ZEN_COMPONENT(TrapDriverLevel)
- public:
-  bool isRun = false;
-  bool IsRun() const override { return isRun; }
-};
-ZEN_REGISTER(TrapDriverLevel, Level) {}
 
 /// A component holding move records, as Switch_Level93 does.
 class MoveListHolder : public engine::Component {
@@ -65,7 +57,7 @@ TEST(BlocksProps, HintDotPulsesOnceHoweverOftenItIsTouched) {
 TEST(BlocksProps, TrapAtFiftyFramesPerSecondMovesFixedStepsAndStopsOnTarget) {
   GameFixture fx(0.02f);
   MoveTrap* trap = nullptr;
-  auto& level = fx.BuildLevel<TrapDriverLevel>([&](TrapDriverLevel&, GameObject& root) {
+  auto& level = fx.BuildLevel<Level_37>([&](Level_37&, GameObject& root) {
     GameObject* target = fx.Object("target", &root);
     target->transform()->SetPosition({1, 0, 0});
     engine::RigidBody2D* rb = fx.DynamicBox("trap", {0, 0}, {0.2f, 0.2f}, "Untagged", &root);
