@@ -13,6 +13,8 @@
 namespace app {
 namespace {
 
+constexpr double kLimit = 12;  ///< game seconds a run may take to be decided
+
 class RunDirs {
  public:
   RunDirs() {
@@ -46,6 +48,7 @@ std::string Describe(const LevelRunResult& r) {
 int RunAutoplay(const ProgramOptions& o) {
   engine::log::SetStderrEnabled(false);
   RunDirs dirs;
+  const RunScreen screen{o.width, o.height};
   int checked = 0, failed = 0;
   for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
     if (!engine::Resources::Exists("Levels/Level_" + std::to_string(level))) {
@@ -58,15 +61,15 @@ int RunAutoplay(const ProgramOptions& o) {
     ++checked;
     std::vector<std::string> problems;
     StrokePlan hint;
-    LevelRunResult first = RunLevelOnce(level, hint, dirs.Next(), o.seed);
+    LevelRunResult first = RunLevelOnce(level, hint, dirs.Next(), o.seed, kLimit, screen);
     if (first.outcome != LevelRunResult::Outcome::Win)
       problems.push_back("hint gives " + Describe(first));
 
-    LevelRunResult again = RunLevelOnce(level, hint, dirs.Next(), o.seed);
+    LevelRunResult again = RunLevelOnce(level, hint, dirs.Next(), o.seed, kLimit, screen);
     if (again.outcome != first.outcome || again.time != first.time)
       problems.push_back("second run differs (" + Describe(again) + ")");
 
-    std::vector<engine::Vec2> corner = EmptyCornerStroke(level, dirs.Next());
+    std::vector<engine::Vec2> corner = EmptyCornerStroke(level, dirs.Next(), screen);
     std::string cornerText = "no empty corner";
     if (corner.empty()) {
       problems.push_back("no empty corner for a losing stroke");
@@ -74,7 +77,7 @@ int RunAutoplay(const ProgramOptions& o) {
       StrokePlan c;
       c.points = corner;
       c.duration = 0.2;
-      LevelRunResult lose = RunLevelOnce(level, c, dirs.Next(), o.seed);
+      LevelRunResult lose = RunLevelOnce(level, c, dirs.Next(), o.seed, kLimit, screen);
       cornerText = Describe(lose);
       if (lose.outcome != LevelRunResult::Outcome::Lose)
         problems.push_back("corner stroke gives " + cornerText);
@@ -93,7 +96,7 @@ int RunAutoplay(const ProgramOptions& o) {
         StrokePlan p;
         p.shift = v.shift;
         p.duration = hint.duration * v.durationScale;
-        LevelRunResult r = RunLevelOnce(level, p, dirs.Next(), o.seed);
+        LevelRunResult r = RunLevelOnce(level, p, dirs.Next(), o.seed, kLimit, screen);
         ++robustRuns;
         if (r.outcome == LevelRunResult::Outcome::Win)
           ++robustWins;

@@ -13,11 +13,11 @@
 namespace app {
 namespace {
 
-ProgramOptions RunOptions(const std::string& dataDir, uint32_t seed) {
+ProgramOptions RunOptions(const std::string& dataDir, uint32_t seed, RunScreen screen) {
   ProgramOptions o;
   o.headless = true;
-  o.width = 1080;
-  o.height = 1920;
+  o.width = screen.width;
+  o.height = screen.height;
   o.dataDir = dataDir;
   o.cacheDir = dataDir + "/cache";
   o.seed = seed;
@@ -27,11 +27,11 @@ ProgramOptions RunOptions(const std::string& dataDir, uint32_t seed) {
 
 /// A session that starts straight in `level` (the first launch goes into the stored level).
 std::unique_ptr<GameSession> StartAt(int level, const std::string& dataDir, uint32_t seed,
-                                     std::string* error) {
+                                     RunScreen screen, std::string* error) {
   engine::PlayerPrefs::Close();  // an empty store in memory
   engine::PlayerPrefs::SetInt("CurrentLevelKey", level);
   engine::PlayerPrefs::SetInt("LastLevelKey", level);
-  auto s = std::make_unique<GameSession>(RunOptions(dataDir, seed));
+  auto s = std::make_unique<GameSession>(RunOptions(dataDir, seed, screen));
   int code = 0;
   if (!s->Start(error, &code)) return nullptr;
   s->runtime().RunFrame();  // the start-up loads the level
@@ -66,10 +66,10 @@ const char* OutcomeName(LevelRunResult::Outcome o) {
 }
 
 LevelRunResult RunLevelOnce(int level, const StrokePlan& plan, const std::string& dataDir,
-                            uint32_t seed, double limit) {
+                            uint32_t seed, double limit, RunScreen screen) {
   LevelRunResult result;
   std::string error;
-  auto session = StartAt(level, dataDir, seed, &error);
+  auto session = StartAt(level, dataDir, seed, screen, &error);
   if (!session) {
     result.outcome = LevelRunResult::Outcome::Error;
     result.error = error;
@@ -120,22 +120,26 @@ LevelRunResult RunLevelOnce(int level, const StrokePlan& plan, const std::string
   return result;
 }
 
-std::vector<engine::Vec2> HintPath(int level, const std::string& dataDir) {
+std::vector<engine::Vec2> HintPath(int level, const std::string& dataDir, RunScreen screen) {
   std::string error;
-  auto session = StartAt(level, dataDir, 1, &error);
+  auto session = StartAt(level, dataDir, 1, screen, &error);
   Level* lvl = session ? CurrentLevel() : nullptr;
   return lvl ? DotsOf(*lvl) : std::vector<engine::Vec2>{};
 }
 
-std::vector<engine::Vec2> EmptyCornerStroke(int level, const std::string& dataDir) {
+std::vector<engine::Vec2> EmptyCornerStroke(int level, const std::string& dataDir,
+                                            RunScreen screen) {
   std::string error;
-  auto session = StartAt(level, dataDir, 1, &error);
+  auto session = StartAt(level, dataDir, 1, screen, &error);
   if (!session || !CurrentLevel()) return {};
   engine::PhysicsWorld& world = engine::PhysicsWorld::Of(session->runtime().scene());
+  // Just inside the left and right edges of the view, whatever its width.
+  const float in = 5.f * screen.width / screen.height - 0.26f;
+  const float out = in - 0.5f;
   const std::vector<std::pair<engine::Vec2, engine::Vec2>> candidates = {
-      {{-2.55f, 3.3f}, {-2.05f, 3.3f}},   {{2.05f, 3.3f}, {2.55f, 3.3f}},
-      {{-2.55f, 2.6f}, {-2.05f, 2.6f}},   {{2.05f, 2.6f}, {2.55f, 2.6f}},
-      {{-2.55f, -1.0f}, {-2.05f, -1.0f}}, {{2.05f, -1.0f}, {2.55f, -1.0f}}};
+      {{-in, 3.3f}, {-out, 3.3f}},   {{out, 3.3f}, {in, 3.3f}},
+      {{-in, 2.6f}, {-out, 2.6f}},   {{out, 2.6f}, {in, 2.6f}},
+      {{-in, -1.0f}, {-out, -1.0f}}, {{out, -1.0f}, {in, -1.0f}}};
   for (auto [a, b] : candidates) {
     // Free when nothing lies on the stroke or within 0.4 units above and below it.
     bool free = true;

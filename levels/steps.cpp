@@ -1,9 +1,14 @@
 #include "levels/steps.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/sound_manager.h"
 #include "core/game_controller.h"
 #include "core/tags.h"
 #include "engine/log/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/time/scheduler.h"
 #include "level_blocks/move_towards.h"
 
@@ -15,6 +20,35 @@ constexpr float kJudgeAfter = 1;     ///< seconds to a still stroke's verdict
 
 void PlayClip(const engine::AudioClip& clip) {
   if (SoundManager* sm = SoundManager::instance.Get()) sm->PlayAudioClip(clip);
+}
+
+/// Something a walker cannot shove aside: a static collider, a kinematic body or a frozen one.
+bool Immovable(const engine::Collider2D& c) {
+  const engine::RigidBody2D* rb = c.attachedRigidbody();
+  return !rb || rb->bodyType != engine::BodyType::Dynamic || rb->freezePositionX;
+}
+
+/// How far along x the walker may go of `dx` before its body meets an immovable solid: `dx`
+/// itself on a free way, up to contact in front of a solid, 0 when it already touches one.
+/// The walker is moved by its transform, so the physics would push it back out of an overlap,
+/// often upward and over the obstacle. Only the part above its feet is tested (from 30 % of
+/// its height), so the ground, a bridge and gentle slopes stay walkable.
+float FreeWalk(engine::RigidBody2D& walker, float dx) {
+  engine::PhysicsWorld& world = engine::PhysicsWorld::Of(*walker.scene());
+  engine::Vec2 lo, hi;
+  if (dx == 0 || !world.SolidBounds(walker, lo, hi)) return dx;
+  const float centre = (lo.x + hi.x) / 2;
+  const float front = dx > 0 ? hi.x : lo.x;
+  float room = std::abs(dx);
+  for (float k : {0.3f, 0.55f, 0.8f, 0.98f}) {
+    const float y = lo.y + (hi.y - lo.y) * k;
+    for (const engine::RaycastHit2D& hit : world.LineCastAll({centre, y}, {front + dx, y}, ~0u)) {
+      const engine::Collider2D* c = hit.collider;
+      if (c->isTrigger || c->attachedRigidbody() == &walker || !Immovable(*c)) continue;
+      room = std::min(room, std::max(0.f, (hit.point.x - front) * (dx > 0 ? 1 : -1)));
+    }
+  }
+  return dx > 0 ? room : -room;
 }
 }  // namespace
 
@@ -114,6 +148,9 @@ void DelayedPoseLose(Level& level, float seconds) {
 
 void Walk(const Level& level, bool isRun, const engine::Handle<engine::Transform>& node, float dx) {
   if (!isRun || level.isPlay || !node) return;
+  if (auto* walker = node->gameObject()->GetComponent<engine::RigidBody2D>())
+    dx = FreeWalk(*walker, dx);
+  if (dx == 0) return;
   engine::Vec3 p = node->position();
   node->SetPosition({p.x + dx, p.y, p.z});
 }

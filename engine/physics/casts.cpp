@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 
 namespace engine {
 namespace {
@@ -75,6 +76,28 @@ std::vector<RaycastHit2D> PhysicsWorld::LineCastAll(Vec2 from, Vec2 to, uint32_t
     hits.push_back({c, {r.point.x, r.point.y}, {r.normal.x, r.normal.y}, r.fraction});
   }
   return hits;
+}
+
+bool PhysicsWorld::SolidBounds(const RigidBody2D& body, Vec2& min, Vec2& max) {
+  SyncFromScene();
+  if (!body.body_ || !body.body_->IsEnabled()) return false;
+  bool any = false;
+  b2AABB box;
+  box.lowerBound.Set(b2_maxFloat, b2_maxFloat);
+  box.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
+  for (const b2Fixture* f = body.body_->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+      b2AABB part;
+      f->GetShape()->ComputeAABB(&part, body.body_->GetTransform(), child);
+      box.Combine(part);
+      any = true;
+    }
+  }
+  if (!any) return false;
+  min = {box.lowerBound.x, box.lowerBound.y};
+  max = {box.upperBound.x, box.upperBound.y};
+  return true;
 }
 
 }  // namespace engine

@@ -60,6 +60,10 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Collider2D*> OverlapPointAll(Vec2 point,
                                            uint32_t layerMask = Layers::kDefaultRaycastMask);
 
+  /// World bounds of the solid (non-trigger) colliders of `body` as they are now; false when
+  /// the body has none in the simulation.
+  bool SolidBounds(const RigidBody2D& body, Vec2& min, Vec2& max);
+
   /// Box2D category bit of a layer.
   static uint16 CategoryBits(int layer) { return static_cast<uint16>(1u << (layer & 15)); }
 
