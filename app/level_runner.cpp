@@ -1,5 +1,6 @@
 #include "app/level_runner.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/game_session.h"
@@ -133,13 +134,12 @@ std::vector<engine::Vec2> EmptyCornerStroke(int level, const std::string& dataDi
   auto session = StartAt(level, dataDir, 1, screen, &error);
   if (!session || !CurrentLevel()) return {};
   engine::PhysicsWorld& world = engine::PhysicsWorld::Of(session->runtime().scene());
-  // Just inside the left and right edges of the view, whatever its width.
-  const float in = 5.f * screen.width / screen.height - 0.26f;
+  // Just inside the left and right edges of the view, or of the 9:16 band on a wider screen.
+  const float in = std::min(5.f * screen.width / screen.height, 5 * 0.5625f) - 0.26f;
   const float out = in - 0.5f;
   const std::vector<std::pair<engine::Vec2, engine::Vec2>> candidates = {
-      {{-in, 3.3f}, {-out, 3.3f}},   {{out, 3.3f}, {in, 3.3f}},
-      {{-in, 2.6f}, {-out, 2.6f}},   {{out, 2.6f}, {in, 2.6f}},
-      {{-in, -1.0f}, {-out, -1.0f}}, {{out, -1.0f}, {in, -1.0f}}};
+      {{-in, 3.3f}, {-out, 3.3f}}, {{out, 3.3f}, {in, 3.3f}},     {{-in, 2.6f}, {-out, 2.6f}},
+      {{out, 2.6f}, {in, 2.6f}},   {{-in, -1.0f}, {-out, -1.0f}}, {{out, -1.0f}, {in, -1.0f}}};
   for (auto [a, b] : candidates) {
     // Free when nothing lies on the stroke or within 0.4 units above and below it.
     bool free = true;

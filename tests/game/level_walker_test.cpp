@@ -22,7 +22,7 @@ enum class Ahead { Nothing, StaticWall, FrozenStroke, KinematicProp, LooseCrate 
 struct WalkCase {
   const char* name;
   Ahead ahead;
-  bool stops;  ///< the walker ends up in front of x -0.8 - its half width
+  bool stops;   ///< the walker ends up in front of x -0.8 - its half width
   bool climbs;  ///< the physics may lift him onto what he shoves
 };
 
