@@ -1,0 +1,263 @@
+// Level scripts and level components of levels 79 to 96 in small scenes: the still strokes'
+// own verdict, the time-outs that need a trigger win, what a win hides and a loss holds, the
+// catcher that lifts a matching body, and the switch that moves its objects once.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/type_registry.h"
+#include "level_blocks/level_trigger.h"
+#include "level_blocks/level_trigger_win.h"
+#include "levels/level86_collider.h"
+#include "levels/level_100.h"
+#include "levels/level_79.h"
+#include "levels/level_80.h"
+#include "levels/level_83.h"
+#include "levels/switch_level93.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/hook_probe_level.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using testing_support::GameFixture;
+
+void AddPoses(GameFixture& fx, Level& level, GameObject& root) {
+  level.poseBefor = fx.Object("PoseBefore", &root);
+  level.poseWin = fx.Object("PoseWin", &root);
+  level.poseLose = fx.Object("PoseLose", &root);
+  level.poseWin->SetActive(false);
+  level.poseLose->SetActive(false);
+}
+
+/// A started level (not level 1) with poses and a line parent.
+template <class L>
+L& Started(GameFixture& fx, const std::function<void(L&, GameObject&)>& setup = nullptr) {
+  fx.controller().handTutorial = fx.Object("Hand");
+  L& level = fx.BuildLevel<L>([&](L& l, GameObject& root) {
+    AddPoses(fx, l, root);
+    l.lineParent = fx.Object("Strokes", &root)->transform();
+    if (setup) setup(l, root);
+  });
+  fx.Frame();
+  fx.controller().currentLevelID = 80;
+  return level;
+}
+
+TEST(Levels79To96Scripts, EveryClassIsRegisteredWithTheFieldsScenesUse) {
+  struct Entry {
+    const char* name;
+    std::vector<std::string> fields;
+    bool isLevel;
+  };
+  const Entry entries[] = {
+      {"Level_79", {"isRun"}, true},
+      {"Level_80", {"isRun", "offWins"}, true},
+      {"Level_83", {"isRun", "rbs", "offWins", "rbLoses"}, true},
+      {"Level_100", {"isRun"}, true},
+      {"Level86Collider", {"collisionTag", "target"}, false},
+      {"Switch_Level93", {"sr", "disableSprite", "collisionTag", "moveObjs", "isCollision"}, false},
+  };
+  for (const Entry& e : entries) {
+    const engine::ComponentType* type = engine::TypeRegistry::Get().Find(e.name);
+    ASSERT_NE(type, nullptr) << e.name;
+    EXPECT_EQ(type->IsA(Level::StaticType()), e.isLevel) << e.name;
+    std::vector<std::string> own;
+    for (auto& f : type->ownFields) own.push_back(f.name);
+    EXPECT_EQ(own, e.fields) << e.name;
+  }
+}
+
+// --- Still strokes -----------------------------------------------------------------------
+
+struct StillCase {
+  bool passed;
+  float dist;
+  bool wins;
+};
+
+template <class L>
+void ExpectStillStrokeJudgedByTriggersAndLength() {
+  for (StillCase c :
+       {StillCase{true, 10, true}, StillCase{false, 10, false}, StillCase{true, 25.5f, false}}) {
+    SCOPED_TRACE(testing::Message() << "passed " << c.passed << " dist " << c.dist);
+    GameFixture fx;
+    auto& level = Started<L>(fx, [&](L& l, GameObject& root) {
+      auto* checkpoint = fx.StaticBox("checkpoint", {3, 3}, {0.5f, 0.5f}, true, &root)
+                             ->AddComponent<LevelTrigger>();
+      checkpoint->pass = c.passed;
+      l.listLevelTrigger.push_back(checkpoint);
+    });
+    engine::RigidBody2D* stroke = fx.Stroke(level, {0, 2}, {2, 0.1f});
+    level.dist = c.dist;
+    level.LevelAction();
+    EXPECT_EQ(fx.LogCount("Action"), 1);
+    EXPECT_EQ(stroke->gameObject()->tag, "box");
+    fx.Seconds(0.2);
+    float y = stroke->position().y;
+    fx.Seconds(0.7);
+    EXPECT_FALSE(level.isPlay) << "the verdict comes 1 s after LevelAction";
+    fx.Seconds(0.3);
+    EXPECT_EQ(stroke->position().y, y) << "out of the simulation the stroke stays put";
+    EXPECT_EQ(level.isTriggerWin, c.wins);
+    EXPECT_EQ(level.isTriggerLose, !c.wins);
+    EXPECT_EQ(level.poseWin->activeSelf(), c.wins);
+    EXPECT_EQ(level.poseLose->activeSelf(), !c.wins);
+  }
+}
+
+TEST(Levels79To96Scripts, Level79JudgesTheStillStrokeItself) {
+  ExpectStillStrokeJudgedByTriggersAndLength<Level_79>();
+}
+
+TEST(Levels79To96Scripts, Level100JudgesTheStillStrokeItself) {
+  ExpectStillStrokeJudgedByTriggersAndLength<Level_100>();
+}
+
+// --- Time-outs that need a trigger win ---------------------------------------------------
+
+TEST(Levels79To96Scripts, Level80LosesWithoutATriggerWinAndHidesItsObjectsOnceOnAWin) {
+  {
+    GameFixture fx;
+    auto& level = Started<Level_80>(fx);
+    fx.Stroke(level, {0, 2}, {2, 0.1f});
+    level.LevelAction();
+    fx.Seconds(2.4);
+    EXPECT_FALSE(level.isPlay);
+    fx.Seconds(0.3);
+    EXPECT_TRUE(level.isTriggerLose) << "no trigger win by 2.5 s";
+    EXPECT_TRUE(level.poseLose->activeSelf());
+  }
+  {
+    GameFixture fx;
+    GameObject* door = nullptr;
+    auto& level = Started<Level_80>(fx, [&](Level_80& l, GameObject& root) {
+      door = fx.Object("Door", &root);
+      l.offWins.push_back(door);
+    });
+    fx.Stroke(level, {0, 2}, {2, 0.1f});
+    level.LevelAction();
+    fx.Seconds(1);
+    level.LevelActionWin();
+    level.LevelActionWin();
+    fx.Seconds(0.2);
+    EXPECT_FALSE(door->activeSelf());
+    EXPECT_TRUE(level.poseWin->activeSelf());
+    door->SetActive(true);
+    level.LevelActionWin();
+    fx.Seconds(2);
+    EXPECT_TRUE(door->activeSelf()) << "the latch lets only the first win hide";
+    EXPECT_FALSE(level.isTriggerLose) << "the time-out sees the win";
+  }
+}
+
+TEST(Levels79To96Scripts, Level83ReleasesItsBodiesAndHoldsTheLosersOnALoss) {
+  GameFixture fx;
+  engine::RigidBody2D* ball = nullptr;
+  engine::RigidBody2D* crate = nullptr;
+  GameObject* gate = nullptr;
+  auto& level = Started<Level_83>(fx, [&](Level_83& l, GameObject& root) {
+    ball = fx.DynamicBox("Ball", {-1, 2}, {0.4f, 0.4f}, "nc", &root);
+    ball->SetBodyType(engine::BodyType::Kinematic);
+    crate = fx.DynamicBox("Crate", {1, 2}, {0.4f, 0.4f}, "Untagged", &root);
+    gate = fx.Object("Gate", &root);
+    l.rbs = {ball};
+    l.rbLoses = {crate};
+    l.offWins = {gate};
+  });
+  fx.Stroke(level, {0, 4}, {2, 0.1f});
+  level.LevelAction();
+  EXPECT_EQ(ball->bodyType, engine::BodyType::Dynamic);
+  fx.Seconds(2.9);
+  EXPECT_FALSE(level.isPlay) << "3 s to a trigger win";
+  EXPECT_EQ(crate->bodyType, engine::BodyType::Dynamic);
+  fx.Seconds(0.3);
+  EXPECT_TRUE(level.isTriggerLose);
+  EXPECT_EQ(crate->bodyType, engine::BodyType::Kinematic);
+  EXPECT_TRUE(gate->activeSelf()) << "a loss hides nothing";
+  EXPECT_TRUE(level.poseLose->activeSelf());
+}
+
+// --- Level 86's catcher --------------------------------------------------------------------
+
+TEST(Levels79To96Scripts, Level86ColliderPutsAMatchingBodyAtItsXAndTheTargetsHeight) {
+  struct Case {
+    const char* tag;
+    bool trigger;
+    bool caught;
+  };
+  for (Case c : {Case{"ball", true, true}, Case{"ball", false, true}, Case{"box", true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.tag << (c.trigger ? " enters" : " touches"));
+    GameFixture fx(0.02f);  // one physics step per frame
+    Level86Collider* catcher = nullptr;
+    engine::RigidBody2D* body = nullptr;
+    fx.BuildLevel<HookProbeLevel>([&](HookProbeLevel&, GameObject& root) {
+      GameObject* pipe = fx.StaticBox("Pipe", {1.5f, -1}, {1, 0.4f}, c.trigger, &root);
+      pipe->transform()->SetPosition({1.5f, -1, 0.25f});
+      catcher = pipe->AddComponent<Level86Collider>();
+      catcher->collisionTag = "ball";
+      GameObject* top = fx.Object("Top", &root);
+      top->transform()->SetPosition({-2, 3, 0});
+      catcher->target = top->transform();
+      body = fx.DynamicBox("Ball", {1.2f, 0}, {0.3f, 0.3f}, c.tag, &root);
+    });
+    bool moved = false;
+    for (int i = 0; i < 60 && !moved; ++i) {
+      fx.Frame();
+      moved = body->transform()->position().y > 2;
+    }
+    EXPECT_EQ(moved, c.caught);
+    if (!c.caught) continue;
+    Vec3 p = body->transform()->position();
+    EXPECT_FLOAT_EQ(p.x, 1.5f) << "the catcher's x";
+    EXPECT_FLOAT_EQ(p.y, 3) << "the target's height, at once";
+    EXPECT_FLOAT_EQ(p.z, 0.25f);
+    bool logged = false;
+    for (auto& line : fx.logs()) logged = logged || line.find("Ball") != std::string::npos;
+    EXPECT_TRUE(logged) << "the other collider is written to the log";
+  }
+}
+
+// --- Level 93's switch ---------------------------------------------------------------------
+
+TEST(Levels79To96Scripts, SwitchLevel93MovesItsObjectsOnlyAtTheFirstMatchingTouch) {
+  GameFixture fx(0.02f);
+  Switch_Level93* sw = nullptr;
+  GameObject *bridge = nullptr, *spot = nullptr;
+  engine::SpriteRenderer* sr = nullptr;
+  fx.BuildLevel<HookProbeLevel>([&](HookProbeLevel&, GameObject& root) {
+    GameObject* button = fx.StaticBox("Button", {0, -1}, {1, 0.2f}, false, &root);
+    sw = button->AddComponent<Switch_Level93>();
+    sr = button->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Sprite("art/switch_on.svg");
+    sw->sr = sr;
+    sw->disableSprite = engine::Sprite("art/switch_off.svg");
+    sw->collisionTag = "box";
+    bridge = fx.Object("Bridge", &root);
+    spot = fx.Object("Spot", &root);
+    spot->transform()->SetPosition({2, 1.5f, 0});
+    sw->moveObjs.push_back({bridge, spot->transform()});
+    fx.DynamicBox("Pebble", {0.3f, 0}, {0.2f, 0.2f}, "Untagged", &root);
+  });
+  fx.Seconds(1);
+  EXPECT_FALSE(sw->isCollision) << "another tag does not switch";
+  EXPECT_EQ(bridge->transform()->position(), (Vec3{0, 0, 0}));
+
+  fx.DynamicBox("Stroke", {-0.3f, 0}, {0.2f, 0.2f}, "box");
+  fx.Seconds(1);
+  EXPECT_TRUE(sw->isCollision);
+  EXPECT_EQ(sr->sprite.path, "art/switch_off.svg");
+  EXPECT_EQ(bridge->transform()->position(), (Vec3{2, 1.5f, 0}));
+
+  bridge->transform()->SetPosition({-2, 0, 0});
+  fx.DynamicBox("Stroke2", {0.1f, 0}, {0.2f, 0.2f}, "box");
+  fx.Seconds(1);
+  EXPECT_EQ(bridge->transform()->position(), (Vec3{-2, 0, 0})) << "later touches change nothing";
+}
+
+}  // namespace
