@@ -3,6 +3,8 @@
 // catcher that lifts a matching body, and the switch that moves its objects once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,12 +12,16 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/type_registry.h"
 #include "level_blocks/level_trigger.h"
+#include "level_blocks/level_trigger_lose.h"
 #include "level_blocks/level_trigger_win.h"
 #include "levels/level86_collider.h"
+#include "levels/level86_move_obj.h"
 #include "levels/level_100.h"
 #include "levels/level_79.h"
 #include "levels/level_80.h"
 #include "levels/level_83.h"
+#include "levels/level_89.h"
+#include "levels/level_92.h"
 #include "levels/switch_level93.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/hook_probe_level.h"
@@ -59,7 +65,12 @@ TEST(Levels79To96Scripts, EveryClassIsRegisteredWithTheFieldsScenesUse) {
       {"Level_79", {"isRun"}, true},
       {"Level_80", {"isRun", "offWins"}, true},
       {"Level_83", {"isRun", "rbs", "offWins", "rbLoses"}, true},
+      {"Level_89", {"isRun", "rbTrolley", "trolleyTargetPos", "offLoses"}, true},
+      {"Level_92",
+       {"isRun", "lvMe", "rb", "targetPos", "speed", "offWin", "offLose", "showLose"},
+       true},
       {"Level_100", {"isRun"}, true},
+      {"Level86MoveObj", {"rb", "left", "right", "direction"}, false},
       {"Level86Collider", {"collisionTag", "target"}, false},
       {"Switch_Level93", {"sr", "disableSprite", "collisionTag", "moveObjs", "isCollision"}, false},
   };
@@ -221,6 +232,145 @@ TEST(Levels79To96Scripts, Level86ColliderPutsAMatchingBodyAtItsXAndTheTargetsHei
     for (auto& line : fx.logs()) logged = logged || line.find("Ball") != std::string::npos;
     EXPECT_TRUE(logged) << "the other collider is written to the log";
   }
+}
+
+// --- The stroke as the character, the trolley -----------------------------------------------
+
+TEST(Levels79To96Scripts, Level89StrokeCountsAsTheCharacterForWinAndLoseAreas) {
+  enum class Area { Win, Lose, None };
+  for (Area area : {Area::Win, Area::Lose, Area::None}) {
+    SCOPED_TRACE(static_cast<int>(area));
+    GameFixture fx(0.02f);
+    engine::RigidBody2D* trolley = nullptr;
+    GameObject *target = nullptr, *load = nullptr;
+    auto& level = Started<Level_89>(fx, [&](Level_89& l, GameObject& root) {
+      GameObject* pit = fx.StaticBox("Pit", {0, -1}, {3, 0.5f}, true, &root);
+      if (area == Area::Win) pit->AddComponent<LevelTriggerWin>();
+      if (area == Area::Lose) pit->AddComponent<LevelTriggerLose>();
+      trolley = fx.DynamicBox("Trolley", {-2, -3}, {1, 0.5f}, "Untagged", &root);
+      trolley->SetBodyType(engine::BodyType::Kinematic);
+      target = fx.Object("Dock", &root);
+      target->transform()->SetPosition({2, -3, 0});
+      load = fx.Object("Load", &root);
+      l.rbTrolley = trolley;
+      l.trolleyTargetPos = target->transform();
+      l.offLoses = {load};
+    });
+    fx.Stroke(level, {0, 0}, {1, 0.1f});
+    level.LevelAction();
+    EXPECT_EQ(level.polyGon->gameObject()->tag, "nc");
+    fx.Seconds(0.6);  // the stroke has fallen into the area
+    EXPECT_EQ(level.isTriggerWin, area == Area::Win);
+    EXPECT_EQ(level.isTriggerLose, area == Area::Lose);
+    fx.Seconds(0.3);
+    if (area == Area::Win) {
+      EXPECT_GT(trolley->position().x, -2) << "the trolley is on its way";
+      EXPECT_LT(trolley->position().x, 2);
+      fx.Seconds(0.5);
+      EXPECT_NEAR(trolley->position().x, 2, 1e-3) << "at the dock within 1 s of the win";
+      EXPECT_TRUE(load->activeSelf());
+    } else {
+      fx.Seconds(2);
+      EXPECT_TRUE(level.isTriggerLose) << "a loss, by the area or by the time-out";
+      EXPECT_FALSE(load->activeSelf()) << "a loss hides its objects";
+      EXPECT_TRUE(level.poseLose->activeSelf());
+      EXPECT_EQ(trolley->position().x, -2);
+    }
+  }
+}
+
+// --- The homing body and the unlatched poses -----------------------------------------------
+
+TEST(Levels79To96Scripts, Level92HomesInWhileRunningAndActsOnEveryVerdictCall) {
+  GameFixture fx(0.02f);
+  engine::RigidBody2D* saw = nullptr;
+  GameObject *target = nullptr, *bridge = nullptr, *rope = nullptr, *flag = nullptr;
+  auto& level = Started<Level_92>(fx, [&](Level_92& l, GameObject& root) {
+    l.lvMe = &l;
+    saw = fx.DynamicBox("Saw", {-2, 1}, {0.3f, 0.3f}, "Untagged", &root);
+    saw->SetBodyType(engine::BodyType::Kinematic);
+    l.rb = saw;
+    target = fx.Object("SawEnd", &root);
+    target->transform()->SetPosition({1, 1, 0});
+    l.targetPos = target->transform();
+    bridge = fx.Object("Bridge", &root);
+    rope = fx.Object("Rope", &root);
+    flag = fx.Object("Flag", fx.Object("Elsewhere"));
+    flag->transform()->SetPosition({0.5f, 2, 0});
+    flag->SetActive(false);
+    l.offWin = {bridge};
+    l.offLose = {rope};
+    l.showLose = {flag};
+  });
+  EXPECT_EQ(level.speed, 4);
+  fx.Seconds(0.2);
+  EXPECT_EQ(saw->position().x, -2) << "no move before the stroke";
+  fx.Stroke(level, {0, 3}, {1, 0.1f});
+  level.LevelAction();
+  EXPECT_EQ(level.polyGon->gameObject()->tag, "box");
+  fx.Seconds(0.5);
+  EXPECT_NEAR(saw->position().x, 0, 0.1f) << "4 units per second";
+  fx.Seconds(0.5);
+  EXPECT_FLOAT_EQ(saw->position().x, 1) << "never past the target";
+
+  level.LevelActionWin();
+  level.LevelActionLose();
+  fx.Seconds(0.2);
+  EXPECT_FALSE(level.isRun);
+  EXPECT_FALSE(bridge->activeSelf());
+  EXPECT_FALSE(rope->activeSelf());
+  EXPECT_TRUE(flag->activeSelf());
+  EXPECT_EQ(flag->transform()->parent(), level.transform()) << "under lvMe's object";
+  EXPECT_EQ(flag->transform()->position(), (Vec3{0.5f, 2, 0})) << "where it was";
+  EXPECT_TRUE(level.poseWin->activeSelf()) << "only the first pose shows";
+  EXPECT_FALSE(level.poseLose->activeSelf());
+  // No latch: a later call hides and shows its lists again.
+  bridge->SetActive(true);
+  rope->SetActive(true);
+  level.LevelActionWin();
+  level.LevelActionLose();
+  fx.Seconds(0.2);
+  EXPECT_FALSE(bridge->activeSelf());
+  EXPECT_FALSE(rope->activeSelf());
+  EXPECT_TRUE(level.isTriggerWin) << "the base verdict still acts once";
+  EXPECT_FALSE(level.isTriggerLose);
+}
+
+// --- Level 86's moving platform --------------------------------------------------------------
+
+TEST(Levels79To96Scripts, Level86MoveObjTurnsOnlyAfterPassingATurningPoint) {
+  GameFixture fx(0.02f);
+  Level86MoveObj* mover = nullptr;
+  engine::RigidBody2D* platform = nullptr;
+  fx.BuildLevel<HookProbeLevel>([&](HookProbeLevel&, GameObject& root) {
+    platform = fx.DynamicBox("Platform", {0.9f, 0}, {1, 0.2f}, "Untagged", &root);
+    platform->SetBodyType(engine::BodyType::Kinematic);
+    GameObject* left = fx.Object("Left", &root);
+    left->transform()->SetPosition({-1, 0, 0});
+    GameObject* right = fx.Object("Right", &root);
+    right->transform()->SetPosition({1, 0, 0});
+    mover = platform->gameObject()->AddComponent<Level86MoveObj>();
+    mover->rb = platform;
+    mover->left = left->transform();
+    mover->right = right->transform();
+  });
+  EXPECT_EQ(mover->direction, 1);
+  float maxX = -10, minX = 10;
+  int turns = 0, last = mover->direction;
+  for (int i = 0; i < 250; ++i) {
+    float before = platform->position().x;
+    fx.Frame();
+    float step = platform->position().x - before;
+    EXPECT_NEAR(std::abs(step), 0.02f, 1e-4) << "frame " << i;
+    maxX = std::max(maxX, platform->position().x);
+    minX = std::min(minX, platform->position().x);
+    if (mover->direction != last) ++turns, last = mover->direction;
+  }
+  EXPECT_GT(maxX, 1) << "beyond the right turning point before coming back";
+  EXPECT_LE(maxX, 1.041f);
+  EXPECT_LT(minX, -1);
+  EXPECT_GE(minX, -1.041f);
+  EXPECT_GE(turns, 2);
 }
 
 // --- Level 93's switch ---------------------------------------------------------------------
