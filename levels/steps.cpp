@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 #include "level_blocks/move_towards.h"
 
@@ -177,6 +178,26 @@ void StillStroke(Level& level) {
     else
       level.LevelActionLose();
   });
+}
+
+// ---- Steps of levels 41 to 60 ----
+
+void Spawner(Level& level, float& t, float period, const engine::Handle<engine::GameObject>& ob,
+             const engine::Handle<engine::GameObject>& parent) {
+  t += engine::Time::deltaTime();
+  if (t < period) return;
+  t = 0;
+  if (!ob || !parent) return;
+  engine::Transform* under = level.lineParent ? level.lineParent.Get() : level.transform();
+  engine::GameObject* copy = level.scene()->Instantiate(ob.Get(), under, false);
+  copy->transform()->SetPosition(parent->transform()->position());
+  copy->transform()->SetRotation(level.transform()->rotation());
+  copy->SetActive(true);
+}
+
+void FreezeOwnBody(engine::Component& self) {
+  if (auto* rb = self.gameObject()->GetComponent<engine::RigidBody2D>())
+    rb->SetConstraints(true, true, true);
 }
 
 }  // namespace steps

@@ -161,4 +161,16 @@ void PhysicsMoveToward(const engine::Handle<T>& r, const engine::Handle<U>& targ
 /// LevelTrigger passed and dist within distLimit: LevelActionWin, else LevelActionLose).
 void StillStroke(Level& level);
 
+// ---- Steps of levels 41 to 60 ----
+
+/// Spawner, one call per frame while it is on: `t` gathers the frame time; once it reaches
+/// `period`, a copy of the template `ob` appears at `parent`'s world position with the
+/// level object's rotation, under `lineParent` (so it goes with the level), and `t` restarts.
+/// The copy is shown even when the template waits hidden in the scene.
+void Spawner(Level& level, float& t, float period, const engine::Handle<engine::GameObject>& ob,
+             const engine::Handle<engine::GameObject>& parent);
+
+/// The rigid body on the object of `self` keeps its position and rotation.
+void FreezeOwnBody(engine::Component& self);
+
 }  // namespace steps
