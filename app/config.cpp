@@ -15,7 +15,7 @@ std::function<bool(const json&)> Into(T& field) {
   return [&field](const json& v) {
     if constexpr (std::is_same_v<T, std::string>) {
       if (!v.is_string()) return false;
-    } else if constexpr (std::is_same_v<T, int>) {
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long long>) {
       if (!v.is_number_integer()) return false;
     } else {
       if (!v.is_number()) return false;
@@ -78,7 +78,9 @@ bool LoadConfig(const std::string& path, Config& out, std::string* error) {
       {"adSdkKey", Into(c.adSdkKey)},
       {"adPlatform", Into(c.adPlatform)},
       {"pushTopic", Into(c.pushTopic)},
+      {"pushServer", Into(c.pushServer)},
       {"remoteConfigUrl", Into(c.remoteConfigUrl)},
+      {"crossAdsMaxBytes", Into(c.crossAdsMaxBytes)},
       {"analyticsUrl", Into(c.analyticsUrl)},
       {"ads",
        [&](const json& v) { return v.is_object() && ReadObject(v, adKeys, "ads.", &adsWhy); }}};

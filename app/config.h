@@ -24,7 +24,9 @@ struct Config {
   std::string adSdkKey;
   std::string adPlatform = "LocalMediation";  ///< vendor name sent as "ad_platform"
   std::string pushTopic = "zentrovo-news";
+  std::string pushServer;  ///< base address of the push server; empty: no push messages
   std::string remoteConfigUrl;
+  long long crossAdsMaxBytes = 50LL << 20;  ///< a larger promotion video fails to download
   std::string analyticsUrl;
   LocalAdSettings ads;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <random>
 
 #include "core/game_controller.h"
 #include "core/level.h"
@@ -10,6 +11,8 @@
 #include "engine/net/web_requests.h"
 #include "engine/platform/ad_mediation.h"
 #include "engine/platform/local_ad_backend.h"
+#include "engine/platform/push_messaging.h"
+#include "engine/platform/remote_config.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene/resources.h"
@@ -24,6 +27,9 @@
 
 namespace app {
 namespace {
+
+/// The push registration token: kept in the store, never written to the trace.
+constexpr const char* kDeviceTokenKey = "PushDeviceToken";
 
 const char* const kScreens[] = {"MainMenu",   "Settings",  "GamePlay",  "WinPopup",
                                 "LosePopup",  "ListLevel", "RatePopup", "LoadingAdsPopup",
@@ -61,6 +67,18 @@ engine::platform::LocalAdBackend::Settings AdBackendSettings(const LocalAdSettin
   return s;
 }
 
+/// This device's push registration token: random, made once and kept in the store.
+std::string DeviceToken() {
+  std::string token = engine::PlayerPrefs::GetString(kDeviceTokenKey, "");
+  if (token.size() == 32) return token;
+  std::random_device device;
+  static const char kHex[] = "0123456789abcdef";
+  token.clear();
+  for (int i = 0; i < 32; ++i) token += kHex[device() & 15];
+  engine::PlayerPrefs::SetString(kDeviceTokenKey, token);
+  return token;
+}
+
 /// Before the main scene is built: its service objects read the settings at creation.
 void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o) {
   ServiceSettings& s = ServiceSettings::Current();
@@ -72,7 +90,23 @@ void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o
        .websiteUrl = c.websiteUrl,
        .adUnitId = c.adUnitId,
        .adSdkKey = c.adSdkKey,
-       .adPlatform = c.adPlatform};
+       .adPlatform = c.adPlatform,
+       .remoteConfigUrl = c.remoteConfigUrl,
+       .pushServer = c.pushServer,
+       .pushTopic = c.pushTopic,
+       .persistentDataPath = o.dataDir,
+       .crossAdsMaxBytes = c.crossAdsMaxBytes};
+  engine::platform::InstallRemoteConfig(
+      std::make_unique<engine::platform::RemoteConfig>(engine::platform::RemoteConfig::Settings{
+          .url = c.remoteConfigUrl, .timeout = s.requestTimeout}));
+  engine::platform::InstallPush(std::make_unique<engine::platform::PushMessaging>(
+      engine::platform::PushMessaging::Settings{.server = c.pushServer,
+                                                .token = DeviceToken}));
+  rt.script().SetHandler("push", [](const nlohmann::json& l) {
+    engine::platform::PushMessaging* push = engine::platform::Push();
+    if (!push || !push->DeliverEvent(l["push"]))
+      engine::log::Error("input: push messaging is not set up (no push server reached)");
+  });
 
   auto ads = std::make_unique<engine::platform::LocalAdBackend>(
       rt.scene(), AdBackendSettings(c.ads, o.headless));
@@ -98,6 +132,9 @@ void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o
 }
 
 void StopServices() {
+  // The push stream ends before the transfer pool and TLS go.
+  engine::platform::InstallPush(nullptr);
+  engine::platform::InstallRemoteConfig(nullptr);
   analytics::StopOutbox();
   engine::platform::InstallAdMediation(nullptr);
   // No transfer outlives the session (an unsent batch stays in the outbox); the workers end
@@ -210,7 +247,9 @@ void GameSession::FillSnapshot(nlohmann::ordered_json& r) const {
   r["texts"] = std::move(texts);
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
   for (auto& [key, value] : engine::PlayerPrefs::Keys()) {
-    if (std::holds_alternative<int>(value))
+    if (key == kDeviceTokenKey)
+      prefs[key] = "(hidden)";
+    else if (std::holds_alternative<int>(value))
       prefs[key] = std::get<int>(value);
     else
       prefs[key] = std::get<std::string>(value);

@@ -5,10 +5,14 @@
 #include "audio/sound_manager.h"
 #include "engine/log/log.h"
 #include "engine/platform/url_opener.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/handler_registry.h"
 #include "services/action_event.h"
 #include "services/analytics.h"
+#include "services/kv_crossinstall.h"
 #include "services/service_settings.h"
 #include "services/show_ads.h"
 
@@ -94,6 +98,28 @@ void Bridge::ButtonSkipAvailable(int lv) {
 void Bridge::ButtonHintOffIn(int lv) { engine::log::Info("ButtonHintOffIn " + GetLevelByInt(lv)); }
 void Bridge::ButtonSkipOffIn(int lv) { engine::log::Info("ButtonSkipOffIn " + GetLevelByInt(lv)); }
 
+float Bridge::CrossAdsScale(engine::Vec2 reference) {
+  if (reference.x <= 0 || reference.y <= 0) return 1;
+  return reference.x / reference.y > 1 ? reference.x / 1280 : reference.x / 720;
+}
+
+void Bridge::ShowCrossAds(engine::UIRect* container, float delayShow) {
+  engine::log::Info("ShowCrossAds");
+  g_container = container;
+  if (!container) return;
+  auto* scaler = container->gameObject()->GetComponentInParent<engine::CanvasScaler>();
+  float s = scaler ? CrossAdsScale(scaler->referenceResolution) : 1;
+  container->transform()->SetLocalScale({s, s, s});
+  // The slot's own picture only marks its place in the layout.
+  if (auto* image = container->gameObject()->GetComponent<engine::UIImage>())
+    scene()->DestroyImmediate(image);
+  if (KVcrossinstall* k = KVcrossinstall::instance.Get()) k->ShowCrossAds(container, delayShow);
+}
+
+void Bridge::HideCrossAds() {
+  if (KVcrossinstall* k = KVcrossinstall::instance.Get()) k->HideAds();
+}
+
 void Bridge::OpenRate() { engine::platform::OpenUrl(ServiceSettings::Current().storeUrl); }
 void Bridge::OpenInstagram() { engine::platform::OpenUrl(ServiceSettings::Current().instagramUrl); }
 void Bridge::Facebook() { engine::platform::OpenUrl(ServiceSettings::Current().facebookUrl); }
@@ -125,4 +151,5 @@ ZEN_REGISTER(Bridge, engine::Component) {
   engine::RegisterHandler<Bridge>("MoreGame", &Bridge::MoreGame);
   engine::RegisterHandler<Bridge>("OnAdsOpen", &Bridge::OnAdsOpen);
   engine::RegisterHandler<Bridge>("OnAdsClose", &Bridge::OnAdsClose);
+  engine::RegisterHandler<Bridge>("HideCrossAds", &Bridge::HideCrossAds);
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The one object through which the level loop and the screens reach the services: rewarded
-// videos, the level analytics events and their log lines, the outbound links and the sound
-// hooks around adverts. Steps that must follow a service callback run through a main-thread
+// videos, the level analytics events and their log lines, the outbound links, the
+// cross-promotion panel and the sound hooks around adverts. Steps that must follow a service callback run through a main-thread
 // queue drained once per frame.
 #include <functional>
 #include <string>
 
 #include "engine/scene/component.h"
 #include "engine/scene/type_registry.h"
+#include "engine/ui/ui_rect.h"
 #include "services/main_thread_queue.h"
 
 class Bridge : public engine::Component {
@@ -18,6 +19,8 @@ class Bridge : public engine::Component {
   static Bridge* instance();
 
   MainThreadQueue ExecuteOnMainThread;
+  /// The container most recently passed to ShowCrossAds.
+  engine::Handle<engine::UIRect> g_container;
 
   void Awake() override;
   void Update() override;
@@ -45,6 +48,15 @@ class Bridge : public engine::Component {
   void ButtonSkipAvailable(int lv);
   void ButtonHintOffIn(int lv);
   void ButtonSkipOffIn(int lv);
+
+  // Cross-promotion.
+  /// Logs "ShowCrossAds", scales `container` for its canvas's reference resolution and asks
+  /// the cross-promotion to show a video in it after `delayShow` seconds.
+  void ShowCrossAds(engine::UIRect* container, float delayShow);
+  void HideCrossAds();
+  /// The scale of a container under a canvas scaler with reference resolution `reference`:
+  /// its width over 1280 for a landscape reference, over 720 otherwise.
+  static float CrossAdsScale(engine::Vec2 reference);
 
   // Links, each opened with the system's URL handler.
   void OpenRate();

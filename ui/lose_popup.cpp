@@ -18,6 +18,7 @@ void LosePopup::OnOpen() {
   PickTitle(4);
   ShowLevelInBoard();
   ScheduleRateCheck();
+  ScheduleCrossAds();
 }
 
 void LosePopup::OnClose() {

@@ -78,7 +78,18 @@ void ResultPopup::ScheduleRateCheck() {
       kRateCheckDelay);
 }
 
+void ResultPopup::ScheduleCrossAds() {
+  engine::Handle<CrossAdsEvent> slot = crossAds;
+  engine::TaskUtil::Delay(
+      this,
+      [slot] {
+        if (slot) slot->ShowCrossAds();
+      },
+      kCrossAdsDelay);
+}
+
 void ResultPopup::ResetOnClose() {
+  if (crossAds) crossAds->HideCrossAds();
   if (container) container->alpha = 0;
   for (auto& b : listButton)
     if (b) b->transform()->SetLocalScale({0, 0, 0});

@@ -12,6 +12,7 @@
 #include "engine/ui/handler_registry.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
+#include "services/cross_ads_event.h"
 
 class ResultPopup : public engine::Component {
  public:
@@ -21,6 +22,8 @@ class ResultPopup : public engine::Component {
   static constexpr float kShowTime = 0.5f;
   /// Seconds from opening to the rate check.
   static constexpr float kRateCheckDelay = 0.25f;
+  /// Seconds from opening to the request for the cross-promotion panel.
+  static constexpr float kCrossAdsDelay = 0.1f;
 
   engine::Handle<engine::CanvasGroup> container;
   engine::Handle<engine::Transform> levelPlay;
@@ -30,6 +33,7 @@ class ResultPopup : public engine::Component {
   std::vector<engine::Handle<engine::GameObject>> listButton;
   engine::Vec2 v{1, 1};
   std::vector<std::string> tittleRandoms;
+  engine::Handle<CrossAdsEvent> crossAds;  ///< the popup's cross-promotion slot
 
   virtual void OnOpen() = 0;
   virtual void OnClose() = 0;
@@ -49,6 +53,8 @@ class ResultPopup : public engine::Component {
   float ShowLevelInBoard();
   /// The rate prompt's check, 0.25 s from now, owned by the rate controller.
   static void ScheduleRateCheck();
+  /// Shows the cross-promotion slot 0.1 s from now, unless the popup is hidden first.
+  void ScheduleCrossAds();
   /// Puts the popup and the level back as they were before OnOpen.
   void ResetOnClose();
   /// Runs `step` on this popup when a screen transition fully covers the screen; nothing
@@ -69,5 +75,6 @@ void DescribeResultPopup(engine::TypeBuilder<T>& type) {
   type.Field("listButton", &T::listButton);
   type.Field("v", &T::v);
   type.Field("tittleRandoms", &T::tittleRandoms);
+  type.Field("crossAds", &T::crossAds);
   engine::RegisterHandler<T>("OnClickSelectLevel", &T::OnClickSelectLevel);
 }

@@ -10,6 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/handler_registry.h"
+#include "services/cross_ads_event.h"
 #include "settings/section_settings.h"
 #include "ui/game_play.h"
 #include "ui/list_level.h"
@@ -41,6 +42,13 @@ void UIController::Start() {
   } else if (sm) {
     sm->PlayBackgroundSound(sm->listMusicMainMenu);
   }
+  engine::Handle<CrossAdsEvent> slot = crossAds;
+  engine::TaskUtil::Delay(
+      this,
+      [slot] {
+        if (slot) slot->ShowCrossAds();
+      },
+      kCrossAdsDelay);
 }
 
 // --- screen transition ---
@@ -77,6 +85,7 @@ void UIController::BackToMain() {
   if (menuObj) menuObj->SetActive(true);
   ResetZoomSetting();
   if (GameController* gc = GameController::instance.Get()) gc->DestroyLevel();
+  if (crossAds) crossAds->ShowCrossAds();
 }
 
 void UIController::HideMainMenu() {
@@ -96,6 +105,7 @@ void UIController::OnPlayButtonClick() {
     if (self->gamePlay) self->gamePlay->OnOpen();
   });
   if (sm) sm->PlayBackgroundSound(sm->listMusicGamePlay);
+  if (crossAds) crossAds->HideCrossAds();
 }
 
 void UIController::OnClickSelectLevel() {
@@ -107,6 +117,7 @@ void UIController::OnClickSelectLevel() {
   });
   if (SoundManager* sm = SoundManager::instance.Get())
     sm->PlayBackgroundSound(sm->listMusicSelectLevel);
+  if (crossAds) crossAds->HideCrossAds();
 }
 
 // --- settings group and switches ---
@@ -284,6 +295,7 @@ ZEN_REGISTER(UIController, engine::Component) {
   type.Field("menuObj", &UIController::menuObj);
   type.Field("fadeScreen", &UIController::fadeScreen);
   type.Field("gamePlay", &UIController::gamePlay);
+  type.Field("crossAds", &UIController::crossAds);
   type.Field("listSettingButton", &UIController::listSettingButton);
   type.Field("settingGroup", &UIController::settingGroup);
   type.Field("musicImage", &UIController::musicImage);

@@ -17,6 +17,7 @@ class GamePlay;
 class ListLevel;
 class WinPopup;
 class LosePopup;
+class CrossAdsEvent;
 
 class UIController : public engine::Component {
   ZEN_COMPONENT(UIController)
@@ -30,6 +31,8 @@ class UIController : public engine::Component {
   /// Panel alpha behind popups and behind the loading popup.
   static constexpr float kPanelAlpha = 190.f / 255;
   static constexpr float kPanelAlphaForLoading = 150.f / 255;
+  /// Seconds from the start to the first request for the cross-promotion panel.
+  static constexpr float kCrossAdsDelay = 0.5f;
 
   static engine::Handle<UIController> instance;
 
@@ -43,6 +46,7 @@ class UIController : public engine::Component {
   engine::Handle<engine::GameObject> menuObj;  ///< root of the main menu
   engine::Handle<engine::UIImage> fadeScreen;  ///< full-screen cover of the transition
   engine::Handle<GamePlay> gamePlay;
+  engine::Handle<CrossAdsEvent> crossAds;  ///< the main menu's cross-promotion slot
   /// Buttons of the settings group, each with the presets "In" (hide) and "Out" (show).
   std::vector<engine::Handle<engine::GameObject>> listSettingButton;
   /// Root of the settings group: active while the group shows or hides.

@@ -33,6 +33,7 @@ void WinPopup::OnOpen() {
     });
   }
   ScheduleRateCheck();
+  ScheduleCrossAds();
 }
 
 void WinPopup::AdvanceProgress() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@ using Sink = std::function<bool(const char* data, size_t size)>;
 
 struct Transfer {
   Sink sink;
+  std::map<std::string, std::string>* headers = nullptr;
   long long maxBytes = 0;
   long long received = 0;
   bool tooLarge = false;
@@ -38,6 +40,25 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
     t->sinkFailed = true;
     return 0;
   }
+  return n;
+}
+
+/// Keeps the headers of the last response only: a redirect starts a new set.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  std::string line(data, n);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (line.rfind("HTTP/", 0) == 0) {
+    t->headers->clear();
+    return n;
+  }
+  size_t colon = line.find(':');
+  if (colon == std::string::npos) return n;
+  std::string name = line.substr(0, colon);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t start = line.find_first_not_of(" \t", colon + 1);
+  (*t->headers)[name] = start == std::string::npos ? "" : line.substr(start);
   return n;
 }
 
@@ -76,6 +97,13 @@ WebResponse Perform(const WebRequest& r, Transfer& t) {
     out.error = "bad content type";
     return out;
   }
+  for (const std::string& h : r.headers)
+    if (h.find_first_of("\r\n") != std::string::npos || h.find(':') == std::string::npos) {
+      out.networkError = true;
+      out.error = "bad request header";
+      return out;
+    }
+  t.headers = &out.headers;
   InitCurlOnce();
   CURL* c = curl_easy_init();
   if (!c) {
@@ -103,16 +131,18 @@ WebResponse Perform(const WebRequest& r, Transfer& t) {
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
   curl_slist* headers = nullptr;
+  for (const std::string& h : r.headers) headers = curl_slist_append(headers, h.c_str());
   if (r.method == WebRequest::Method::Post) {
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, r.body.data());
-    if (!r.contentType.empty()) {
+    if (!r.contentType.empty())
       headers = curl_slist_append(headers, ("Content-Type: " + r.contentType).c_str());
-      curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    }
   }
+  if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
 
   CURLcode rc = curl_easy_perform(c);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);

@@ -3,7 +3,9 @@
 // on, timeouts, a size limit, and a status check (a 404 arrives as a complete transfer and
 // is still a failure). Send and DownloadTo block; WebRequests runs them on worker threads.
 #include <atomic>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +16,8 @@ struct WebResponse {
   long status = 0;            ///< HTTP status; 0 when no response arrived
   std::string body;           ///< the response body (empty for a download to a file)
   std::string error;          ///< why it failed, e.g. "HTTP 404"; "" when ok
+  /// Headers of the final response, names in lower case ("etag", "retry-after").
+  std::map<std::string, std::string> headers;
 };
 
 struct WebRequest {
@@ -26,6 +30,8 @@ struct WebRequest {
   Method method = Method::Get;
   std::string body;               ///< POST body
   std::string contentType;        ///< POST body type, e.g. "application/json"
+  /// Extra request headers, "Name: value" each; one with a line break fails the request.
+  std::vector<std::string> headers;
   double connectTimeout = 5;      ///< seconds to connect
   double timeout = 15;            ///< seconds for the whole transfer; 0 for no limit
   double stallTime = 10;          ///< seconds without any data that end the transfer

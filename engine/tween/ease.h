@@ -63,7 +63,7 @@ class Ease {
   bool IsLinear() const { return !curve_ && type_ == EaseType::Linear; }
 
  private:
-  EaseType type_;
+  EaseType type_ = kDefaultEase;
   std::shared_ptr<const EaseCurve> curve_;  // shared: tweens copy their ease freely
 };
 

@@ -8,10 +8,10 @@
 
 namespace engine {
 
-ZEN_REGISTER(UIVideoImage, Component) {}
+ZEN_REGISTER(UIVideoImage, Component) { type.Field("source", &UIVideoImage::source); }
 
 void UIVideoImage::LateUpdate() {
-  auto* player = gameObject()->GetComponent<VideoPlayer>();
+  VideoPlayer* player = source ? source.Get() : gameObject()->GetComponent<VideoPlayer>();
   auto* image = gameObject()->GetComponent<UIImage>();
   if (!player || !image) return;
   // A texture whose renderer is gone draws nothing: the frame goes into a new one.

@@ -1,10 +1,11 @@
 #pragma once
-// Shows the frames of the object's VideoPlayer in its UIImage, through a streaming texture
-// that follows the video's frame size.
+// Shows the frames of a VideoPlayer (`source`, or the object's own) in the object's UIImage,
+// through a streaming texture that follows the video's frame size.
 #include <memory>
 
 #include "engine/scene/component.h"
 #include "engine/scene/type_registry_fwd.h"
+#include "engine/video/video_player.h"
 
 namespace engine {
 
@@ -13,6 +14,8 @@ class Texture;
 class UIVideoImage : public Component {
   ZEN_COMPONENT(UIVideoImage)
  public:
+  /// The player whose frames show; empty: the player on this object.
+  Handle<VideoPlayer> source;
   /// The texture handed to the image; null while the player has no frame.
   const std::shared_ptr<Texture>& texture() const { return texture_; }
 

@@ -44,11 +44,15 @@ inline int Count(const GameRun& run, const std::string& key, const std::string& 
   return n;
 }
 
-/// Error lines of the run.
+/// Error lines of the run, apart from the one that says these runs have no push server.
 inline std::vector<std::string> Errors(const GameRun& run) {
   std::vector<std::string> out;
-  for (auto& r : run.trace())
-    if (r.value("log", "") == "error") out.push_back(r["msg"].get<std::string>());
+  for (auto& r : run.trace()) {
+    if (r.value("log", "") != "error") continue;
+    std::string msg = r["msg"].get<std::string>();
+    if (msg != "Could not resolve all push service dependencies: UnavailableMissing")
+      out.push_back(msg);
+  }
   return out;
 }
 

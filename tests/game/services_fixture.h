@@ -29,15 +29,17 @@ class ServicesFixture {
     listener_ = engine::log::AddListener([this](engine::log::Level level, std::string_view msg) {
       if (level == engine::log::Level::Error) errors.emplace_back(msg);
     });
-    ServiceSettings::Current() = {"https://store.example/details?id=com.zentrovo",
-                                  "https://instagram.example/zentrovo",
-                                  "https://facebook.example/zentrovo",
-                                  "https://youtube.example/@zentrovo/videos",
-                                  "https://twitter.example/zentrovo",
-                                  "https://zentrovo.example/",
-                                  kUnit,
-                                  "sdk-key",
-                                  "TestMediation"};
+    ServiceSettings& settings = ServiceSettings::Current();
+    settings = ServiceSettings();
+    settings.storeUrl = "https://store.example/details?id=com.zentrovo";
+    settings.instagramUrl = "https://instagram.example/zentrovo";
+    settings.facebookUrl = "https://facebook.example/zentrovo";
+    settings.youtubeUrl = "https://youtube.example/@zentrovo/videos";
+    settings.twitterUrl = "https://twitter.example/zentrovo";
+    settings.websiteUrl = "https://zentrovo.example/";
+    settings.adUnitId = kUnit;
+    settings.adSdkKey = "sdk-key";
+    settings.adPlatform = "TestMediation";
     runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{});
     std::string why;
     EXPECT_TRUE(runtime->Init(&why)) << why;

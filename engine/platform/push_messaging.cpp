@@ -1,0 +1,340 @@
+#include "engine/platform/push_messaging.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "engine/net/web_request.h"
+
+namespace engine::platform {
+namespace {
+
+/// Topic names and message ids of the protocol: they become part of the stream's address.
+bool IsSafeName(const std::string& s) {
+  if (s.empty() || s.size() > 64) return false;
+  return std::all_of(s.begin(), s.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '_';
+  });
+}
+
+std::string TrimSlash(std::string s) {
+  while (!s.empty() && s.back() == '/') s.pop_back();
+  return s;
+}
+
+/// The service's error code for a failed subscription.
+std::string CodeForStatus(long status) {
+  if (status == 401 || status == 403) return "Unauthorized";
+  if (status == 404) return "NotFound";
+  if (status == 429) return "QuotaExceeded";
+  if (status >= 400 && status < 500) return "InvalidArgument";
+  return "Unavailable";
+}
+
+std::string AsText(const nlohmann::json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_array() && std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_string(); })) {
+    std::string joined;
+    for (auto& e : v) joined += (joined.empty() ? "" : ",") + e.get<std::string>();
+    return joined;
+  }
+  return v.dump();
+}
+
+struct StreamContext {
+  CURL* easy = nullptr;
+  std::string pending;  // bytes after the last line break
+  bool rejected = false;  // a status outside 2xx: the body is an error, not events
+  std::function<void(const std::string&)> onLine;
+};
+
+size_t OnStreamData(char* data, size_t size, size_t count, void* user) {
+  auto* ctx = static_cast<StreamContext*>(user);
+  size_t n = size * count;
+  long status = 0;
+  curl_easy_getinfo(ctx->easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status > 299) {
+    ctx->rejected = true;
+    return n;
+  }
+  ctx->pending.append(data, n);
+  // One event per line; a line longer than any event of the protocol ends the stream.
+  if (ctx->pending.size() > (1 << 20)) return 0;
+  for (size_t nl; (nl = ctx->pending.find('\n')) != std::string::npos;) {
+    std::string line = ctx->pending.substr(0, nl);
+    ctx->pending.erase(0, nl + 1);
+    if (!line.empty()) ctx->onLine(line);
+  }
+  return n;
+}
+
+std::mutex g_installMutex;
+std::unique_ptr<PushMessaging> g_push;
+
+}  // namespace
+
+bool PushMessage::FromEvent(const nlohmann::json& event, PushMessage& out) {
+  if (!event.is_object()) return false;
+  if (event.contains("event") && event["event"] != "message") return false;
+  static const char* const kRecordFields[] = {"event", "time",    "expires", "topic",
+                                              "title", "message", "click"};
+  auto text = [&event](const char* key) {
+    return event.contains(key) ? AsText(event[key]) : std::string();
+  };
+  PushMessage m;
+  m.hasNotification = event.contains("title") || event.contains("message");
+  m.title = text("title");
+  m.body = text("message");
+  m.from = text("topic");
+  m.link = text("click");
+  for (auto& [key, value] : event.items()) {
+    bool record = std::any_of(std::begin(kRecordFields), std::end(kRecordFields),
+                              [&key](const char* f) { return key == f; });
+    if (!record) m.data.emplace_back(key, AsText(value));
+  }
+  out = std::move(m);
+  return true;
+}
+
+const char* DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
+PushMessaging::PushMessaging(Settings settings) : settings_(std::move(settings)) {
+  settings_.server = TrimSlash(settings_.server);
+  InitCurlOnce();
+}
+
+PushMessaging::~PushMessaging() { Stop(); }
+
+void PushMessaging::Post(std::function<void()> step) {
+  std::lock_guard lock(mutex_);
+  posted_.push_back(std::move(step));
+}
+
+int PushMessaging::Pump() {
+  int ran = 0;
+  for (;;) {
+    std::function<void()> step;
+    {
+      std::lock_guard lock(mutex_);
+      if (posted_.empty()) return ran;
+      step = std::move(posted_.front());
+      posted_.pop_front();
+    }
+    step();
+    ++ran;
+  }
+}
+
+void PushMessaging::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
+  threads_.clear();
+}
+
+bool PushMessaging::Wait(double seconds) {
+  std::unique_lock lock(mutex_);
+  wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_.load(); });
+  return !stopping_;
+}
+
+void PushMessaging::SetMessageHandler(std::function<void(const PushMessage&)> handler) {
+  onMessage_ = std::move(handler);
+}
+
+void PushMessaging::SetTokenHandler(std::function<void(const std::string&)> handler) {
+  onToken_ = std::move(handler);
+}
+
+void PushMessaging::CheckDependenciesAsync(std::function<void(DependencyStatus)> done) {
+  if (settings_.server.empty()) {
+    Post([done] { done(DependencyStatus::UnavailableMissing); });
+    return;
+  }
+  WebRequest health = WebRequest::Get(settings_.server + "/v1/health");
+  health.connectTimeout = settings_.connectTimeout;
+  health.timeout = settings_.connectTimeout * 2;
+  threads_.emplace_back([this, health, done] {
+    WebResponse r = health.Send(&stopping_);
+    DependencyStatus status = r.ok                                   ? DependencyStatus::Available
+                              : r.status == 401 || r.status == 403 ? DependencyStatus::UnavailablePermission
+                                                                     : DependencyStatus::UnavailableOther;
+    Post([done, status] { done(status); });
+  });
+}
+
+void PushMessaging::SubscribeAsync(std::string topic, std::function<void(const TaskResult&)> done) {
+  auto fail = [this, done](std::string message, std::string code) {
+    Post([done, message, code] { done(TaskResult::Faulted({{message, code, {}}})); });
+  };
+  if (settings_.server.empty()) return fail("no push server is set", "Unavailable");
+  if (!IsSafeName(topic)) return fail("the topic name is not valid", "InvalidArgument");
+  threads_.emplace_back([this, topic, done] { StreamLoop(topic, done); });
+}
+
+void PushMessaging::RequestPermissionAsync(std::function<void(const TaskResult&)> done) {
+  Post([done] { done(TaskResult::Completed()); });
+}
+
+void PushMessaging::GetTokenAsync(std::function<void(const TaskResult&, const std::string&)> done) {
+  std::string token = settings_.token ? settings_.token() : std::string();
+  bool announce = !tokenAnnounced_;
+  tokenAnnounced_ = true;
+  Post([this, done, token, announce] {
+    if (announce && onToken_) onToken_(token);
+    done(TaskResult::Completed(), token);
+  });
+}
+
+bool PushMessaging::DeliverEvent(const nlohmann::json& event) {
+  if (!onMessage_) return false;
+  PushMessage m;
+  if (PushMessage::FromEvent(event, m)) onMessage_(m);
+  return true;
+}
+
+void PushMessaging::StreamLoop(std::string topic, std::function<void(const TaskResult&)> done) {
+  double retry = settings_.firstRetry;
+  bool everOpened = false;
+  auto onOpen = [&] {
+    ++opened_;
+    retry = settings_.firstRetry;  // a stream that opened starts the waits afresh
+    if (everOpened) return;
+    everOpened = true;
+    Post([done] { done(TaskResult::Completed()); });
+  };
+  for (;;) {
+    std::string url = settings_.server + "/" + topic + "/json";
+    if (!lastId_.empty()) url += "?since=" + lastId_;
+    bool confirmed = false;
+    TaskFailure failure;
+    StreamEnd end = RunStream(url, confirmed, failure, onOpen);
+    if (end == StreamEnd::Stopped) return;
+    if (!everOpened) {
+      TaskFailure outer{"cannot subscribe to the topic " + topic, "", {failure}};
+      Post([done, outer] { done(TaskResult::Faulted({outer})); });
+      return;
+    }
+    if (!Wait(retry)) return;
+    retry = std::min(retry * 2, settings_.maxRetry);
+  }
+}
+
+PushMessaging::StreamEnd PushMessaging::RunStream(const std::string& url, bool& confirmed,
+                                                  TaskFailure& failure,
+                                                  const std::function<void()>& onOpen) {
+  CURL* easy = curl_easy_init();
+  CURLM* multi = curl_multi_init();
+  if (!easy || !multi) {
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+    failure = {"cannot start a transfer", "Unavailable", {}};
+    return StreamEnd::Failed;
+  }
+  StreamContext ctx;
+  ctx.easy = easy;
+  ctx.onLine = [&](const std::string& line) { HandleLine(line, confirmed, onOpen); };
+  char errorText[CURL_ERROR_SIZE] = {0};
+  curl_slist* headers = curl_slist_append(nullptr, "Accept: application/x-ndjson");
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(settings_.connectTimeout * 1000));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                   std::max(1L, static_cast<long>(settings_.silenceTimeout)));
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnStreamData);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &ctx);
+  curl_multi_add_handle(multi, easy);
+  {
+    std::lock_guard lock(mutex_);
+    multi_ = multi;
+  }
+  int running = 1;
+  while (running && !stopping_) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    if (running) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  CURLcode rc = CURLE_OK;
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+    if (msg->msg == CURLMSG_DONE) rc = msg->data.result;
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  {
+    std::lock_guard lock(mutex_);
+    multi_ = nullptr;
+  }
+  curl_multi_remove_handle(multi, easy);
+  curl_easy_cleanup(easy);
+  curl_multi_cleanup(multi);
+  curl_slist_free_all(headers);
+
+  if (stopping_) return StreamEnd::Stopped;
+  if (confirmed) return StreamEnd::Dropped;
+  if (ctx.rejected || (status != 0 && (status < 200 || status > 299)))
+    failure = {"HTTP " + std::to_string(status), CodeForStatus(status), {}};
+  else if (rc != CURLE_OK)
+    failure = {errorText[0] ? errorText : curl_easy_strerror(rc), "Unavailable", {}};
+  else
+    failure = {"the server ended the stream before it opened", "Unavailable", {}};
+  return StreamEnd::Failed;
+}
+
+void PushMessaging::HandleLine(const std::string& line, bool& confirmed,
+                               const std::function<void()>& onOpen) {
+  nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+  if (!event.is_object() || !event.contains("event") || !event["event"].is_string()) return;
+  std::string kind = event["event"].get<std::string>();
+  if (kind == "open") {
+    confirmed = true;
+    onOpen();
+  } else if (kind == "message") {
+    if (event.contains("id") && event["id"].is_string() && IsSafeName(event["id"]))
+      lastId_ = event["id"].get<std::string>();
+    PushMessage m;
+    if (!PushMessage::FromEvent(event, m)) return;
+    Post([this, m] {
+      if (onMessage_) onMessage_(m);
+    });
+  }
+}
+
+PushMessaging* Push() {
+  std::lock_guard lock(g_installMutex);
+  return g_push.get();
+}
+
+void InstallPush(std::unique_ptr<PushMessaging> push) {
+  std::unique_ptr<PushMessaging> old;
+  {
+    std::lock_guard lock(g_installMutex);
+    old = std::move(g_push);
+    g_push = std::move(push);
+  }
+  // Its threads end here, outside the lock.
+}
+
+}  // namespace engine::platform
