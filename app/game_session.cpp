@@ -100,8 +100,7 @@ void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o
       std::make_unique<engine::platform::RemoteConfig>(engine::platform::RemoteConfig::Settings{
           .url = c.remoteConfigUrl, .timeout = s.requestTimeout}));
   engine::platform::InstallPush(std::make_unique<engine::platform::PushMessaging>(
-      engine::platform::PushMessaging::Settings{.server = c.pushServer,
-                                                .token = DeviceToken}));
+      engine::platform::PushMessaging::Settings{.server = c.pushServer, .token = DeviceToken}));
   rt.script().SetHandler("push", [](const nlohmann::json& l) {
     engine::platform::PushMessaging* push = engine::platform::Push();
     if (!push || !push->DeliverEvent(l["push"]))

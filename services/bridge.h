@@ -1,8 +1,8 @@
 #pragma once
 // The one object through which the level loop and the screens reach the services: rewarded
 // videos, the level analytics events and their log lines, the outbound links, the
-// cross-promotion panel and the sound hooks around adverts. Steps that must follow a service callback run through a main-thread
-// queue drained once per frame.
+// cross-promotion panel and the sound hooks around adverts. Steps that must follow a service
+// callback run through a main-thread queue drained once per frame.
 #include <functional>
 #include <string>
 

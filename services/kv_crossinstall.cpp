@@ -57,7 +57,8 @@ void KVcrossinstall::Start() {
   engine::GameObject* canvas =
       engine::SceneLoader::Instantiate(*scene(), kCanvasTemplate, transform());
   if (!canvas) return;  // the loader wrote why
-  engine::GameObject* panel = engine::SceneLoader::Instantiate(*scene(), kPanel, canvas->transform());
+  engine::GameObject* panel =
+      engine::SceneLoader::Instantiate(*scene(), kPanel, canvas->transform());
   CrossAdsPrefab* prefab = panel ? panel->GetComponent<CrossAdsPrefab>() : nullptr;
   if (!prefab) {
     engine::log::Error(std::string("the resource ") + kPanel + " has no CrossAdsPrefab");

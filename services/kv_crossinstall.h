@@ -68,6 +68,6 @@ class KVcrossinstall : public engine::Component {
   /// Deletes temporary files of downloads that a killed run left behind.
   static void RemoveLeftoverDownloads();
 
-  bool linked_ = false;   // LoadLinkGame is attached to the panel's click
-  int showRequest_ = 0;   // the reveal of an older request does not run
+  bool linked_ = false;  // LoadLinkGame is attached to the panel's click
+  int showRequest_ = 0;  // the reveal of an older request does not run
 };

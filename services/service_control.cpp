@@ -199,6 +199,4 @@ bool ServiceControl::LogTaskCompletion(const TaskResult& task, const std::string
   return false;
 }
 
-ZEN_REGISTER(ServiceControl, engine::Component) {
-  type.Field("topic", &ServiceControl::topic);
-}
+ZEN_REGISTER(ServiceControl, engine::Component) { type.Field("topic", &ServiceControl::topic); }

@@ -13,13 +13,13 @@ struct ServiceSettings {
   std::string websiteUrl;  ///< the studio's web site; MoreGame opens its "/policy" page
   std::string adUnitId;    ///< the rewarded ad unit
   std::string adSdkKey;
-  std::string adPlatform;  ///< the mediation vendor's name in "ad_impression" events
-  std::string remoteConfigUrl;  ///< the remote configuration document; empty: none
-  std::string pushServer;       ///< base address of the push server; empty: none
-  std::string pushTopic;        ///< the topic the device subscribes to
-  std::string persistentDataPath;             ///< the data folder (promotion videos)
-  long long crossAdsMaxBytes = 50LL << 20;    ///< a larger promotion video is a failure
-  double requestTimeout = 15;                 ///< seconds for a configuration request
+  std::string adPlatform;          ///< the mediation vendor's name in "ad_impression" events
+  std::string remoteConfigUrl;     ///< the remote configuration document; empty: none
+  std::string pushServer;          ///< base address of the push server; empty: none
+  std::string pushTopic;           ///< the topic the device subscribes to
+  std::string persistentDataPath;  ///< the data folder (promotion videos)
+  long long crossAdsMaxBytes = 50LL << 20;  ///< a larger promotion video is a failure
+  double requestTimeout = 15;               ///< seconds for a configuration request
 
   /// The settings of this run.
   static ServiceSettings& Current();

@@ -28,8 +28,8 @@ struct WebRequest {
 
   std::string url;
   Method method = Method::Get;
-  std::string body;               ///< POST body
-  std::string contentType;        ///< POST body type, e.g. "application/json"
+  std::string body;         ///< POST body
+  std::string contentType;  ///< POST body type, e.g. "application/json"
   /// Extra request headers, "Name: value" each; one with a line break fails the request.
   std::vector<std::string> headers;
   double connectTimeout = 5;      ///< seconds to connect

@@ -14,9 +14,8 @@ namespace {
 /// Topic names and message ids of the protocol: they become part of the stream's address.
 bool IsSafeName(const std::string& s) {
   if (s.empty() || s.size() > 64) return false;
-  return std::all_of(s.begin(), s.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '_';
-  });
+  return std::all_of(s.begin(), s.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
 }
 
 std::string TrimSlash(std::string s) {
@@ -45,7 +44,7 @@ std::string AsText(const nlohmann::json& v) {
 
 struct StreamContext {
   CURL* easy = nullptr;
-  std::string pending;  // bytes after the last line break
+  std::string pending;    // bytes after the last line break
   bool rejected = false;  // a status outside 2xx: the body is an error, not events
   std::function<void(const std::string&)> onLine;
 };
@@ -100,14 +99,22 @@ bool PushMessage::FromEvent(const nlohmann::json& event, PushMessage& out) {
 
 const char* DependencyStatusName(DependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+      return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+      return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating:
+      return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdaterequired:
+      return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
   }
   return "UnavailableOther";
 }
@@ -175,9 +182,10 @@ void PushMessaging::CheckDependenciesAsync(std::function<void(DependencyStatus)>
   health.timeout = settings_.connectTimeout * 2;
   threads_.emplace_back([this, health, done] {
     WebResponse r = health.Send(&stopping_);
-    DependencyStatus status = r.ok                                   ? DependencyStatus::Available
-                              : r.status == 401 || r.status == 403 ? DependencyStatus::UnavailablePermission
-                                                                     : DependencyStatus::UnavailableOther;
+    DependencyStatus status = r.ok ? DependencyStatus::Available
+                              : r.status == 401 || r.status == 403
+                                  ? DependencyStatus::UnavailablePermission
+                                  : DependencyStatus::UnavailableOther;
     Post([done, status] { done(status); });
   });
 }

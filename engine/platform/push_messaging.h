@@ -26,8 +26,8 @@ struct PushMessage {
   bool hasNotification = false;  ///< a title or a body came with it
   std::string title;
   std::string body;
-  std::string from;  ///< the sender id: the topic
-  std::string link;  ///< the address to open; empty when none
+  std::string from;                                       ///< the sender id: the topic
+  std::string link;                                       ///< the address to open; empty when none
   std::vector<std::pair<std::string, std::string>> data;  ///< other fields, as text, by key
 
   /// Maps one event of the stream ("event" absent counts as a message); false for an event
@@ -50,7 +50,7 @@ const char* DependencyStatusName(DependencyStatus status);
 class PushMessaging {
  public:
   struct Settings {
-    std::string server;     ///< base address, http or https; empty: no push server
+    std::string server;  ///< base address, http or https; empty: no push server
     /// Gives this device's registration token; asked on the main thread, the first time
     /// the token is requested.
     std::function<std::string()> token;

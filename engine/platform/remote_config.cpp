@@ -58,7 +58,8 @@ void RemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults,
   if (done) done();
 }
 
-bool RemoteConfig::ParseValues(const std::string& body, std::map<std::string, std::string>& values) {
+bool RemoteConfig::ParseValues(const std::string& body,
+                               std::map<std::string, std::string>& values) {
   nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return false;
   std::map<std::string, std::string> parsed;

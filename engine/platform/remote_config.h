@@ -38,8 +38,8 @@ class RemoteConfig {
   static constexpr int kDefaultThrottleSeconds = 60;
 
   struct Settings {
-    std::string url;             ///< http or https; empty: every fetch fails
-    double timeout = 15;         ///< seconds for the whole request
+    std::string url;      ///< http or https; empty: every fetch fails
+    double timeout = 15;  ///< seconds for the whole request
     long long maxBytes = 1 << 20;
   };
 
