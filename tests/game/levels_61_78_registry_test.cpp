@@ -29,6 +29,7 @@ TEST(Levels61To78Registry, EveryScriptIsALevelWithItsOwnFields) {
     for (auto& f : type->ownFields) own.push_back(f.name);
     EXPECT_EQ(own, e.fields) << e.name;
   }
+  EXPECT_NE(engine::TypeRegistry::Get().Find("Level69Drain"), nullptr);
 }
 
 }  // namespace
