@@ -21,6 +21,7 @@
 #include "level_blocks/hint_dot.h"
 #include "services/analytics.h"
 #include "services/service_settings.h"
+#include "ui/desktop_keys.h"
 #include "ui/image_capturing.h"
 #include "ui/list_level.h"
 #include "ui/ui_controller.h"
@@ -223,6 +224,8 @@ void GameSession::WireInput() {
   rt.onPointer = [&scene](const engine::PointerState& p) {
     engine::UISystem::Of(scene).ProcessPointer(p);
   };
+  rt.onKey = [&scene](const std::string& key) { DesktopKeys::OnKey(scene, key); };
+  rt.onWheel = [&scene](float notches) { DesktopKeys::OnWheel(scene, notches); };
   rt.snapshotFields = [this](nlohmann::ordered_json& r) { FillSnapshot(r); };
 }
 

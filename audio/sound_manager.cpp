@@ -80,14 +80,14 @@ void SoundManager::PlayWin() { PlayRandomAudioClip(listDialogWin); }
 
 void SoundManager::PlayLose() { PlayRandomAudioClip(listDialogLose); }
 
-void SoundManager::PlayDraw() {
-  engine::AudioSource* source = drawAudioSource.Get();
-  if (soundEnable && source && !source->isPlaying()) source->Play();
-}
+void SoundManager::PlayDraw() { PlayIfSilent(drawAudioSource.Get()); }
 
-void SoundManager::PlayNextPageLevel() {
-  engine::AudioSource* source = nextPageLevelAudioSource.Get();
-  if (soundEnable && source && !source->isPlaying()) source->Play();
+void SoundManager::PlayNextPageLevel() { PlayIfSilent(nextPageLevelAudioSource.Get()); }
+
+void SoundManager::PlayIfSilent(engine::AudioSource* source) {
+  if (!soundEnable || !source || source->isPlaying()) return;
+  source->Play();
+  engine::trace::Write({{"sound", "play"}, {"clip", source->clip.name()}});
 }
 
 std::string SoundManager::MusicListName(const ClipList& list) const {

@@ -91,6 +91,9 @@ class SoundManager : public engine::Component {
   void PlaySoundWhenAdsClose() {}
 
  private:
+  /// Starts `source` unless it already plays or sounds are off; a trace record like a
+  /// one-shot's, with "play".
+  void PlayIfSilent(engine::AudioSource* source);
   /// Volume down from volSound to 0 over duration / 2, `callback`, back up, then 0.7.
   engine::Routine IEFadeInSound(engine::Handle<engine::AudioSource> source, float duration,
                                 std::function<void()> callback);

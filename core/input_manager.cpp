@@ -41,8 +41,9 @@ void InputManager::SwipeTest() {
   if (fingerUpTime - fingerDownTime > timeThreshold) return;
   float dx = fingerDown.x - fingerUp.x;
   if (std::fabs(dx) > swipeThreshold) (dx > 0 ? OnSwipeRight : OnSwipeLeft).Invoke();
+  // Screen y points down: a finger moving up the screen has a falling y.
   float dy = fingerDown.y - fingerUp.y;
-  if (std::fabs(dy) > swipeThreshold) (dy > 0 ? OnSwipeUp : OnSwipeDown).Invoke();
+  if (std::fabs(dy) > swipeThreshold) (dy < 0 ? OnSwipeUp : OnSwipeDown).Invoke();
   fingerUp = {fingerDown.x, fingerDown.y};
 }
 

@@ -7,6 +7,7 @@
 #include "engine/platform/share_sheet.h"
 #include "engine/render/screen.h"
 #include "engine/time/scheduler.h"
+#include "ui/share_note.h"
 
 namespace {
 
@@ -81,10 +82,12 @@ engine::Routine ImageCapturing::Capture(engine::Rect rect) {
                                              cachedTexture.height, &why);
   cachedTexture = {};
   // An earlier picture must not be shared in place of this one.
-  if (written)
-    engine::platform::Share(path, ShareSubject, ShareText, ShareTitle);
-  else
+  if (written) {
+    if (!engine::platform::Share(path, ShareSubject, ShareText, ShareTitle))
+      ShareNote::Report(path);
+  } else {
     engine::log::Error("ImageCapturing: cannot write " + path + ": " + why);
+  }
   camera->SetTargetTexture(nullptr);
 }
 

@@ -50,6 +50,17 @@ bool Runtime::Init(std::string* error) {
       return false;
     }
     sdlVideo_ = true;
+    // Without a display SDL falls back to a driver that draws nowhere; a window run would
+    // then go on invisibly. A driver named in SDL_VIDEODRIVER is the user's own choice.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!chosen || !*chosen) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+      if (error)
+        *error = std::string("no display for a window (SDL's video driver \"") + driver +
+                 "\" cannot show one); use --headless";
+      return false;
+    }
     renderer_ = Renderer::CreateWindowed(options_.width, options_.height, options_.title, error);
     // No sound device is not an error: the game plays silently with the same state.
     std::string why;
@@ -65,6 +76,12 @@ bool Runtime::Init(std::string* error) {
   if (!options_.inputFile.empty() && !script_.Load(options_.inputFile, error)) return false;
   script_.SetHandler("reachability", ApplyReachabilityLine);
   script_.SetHandler("quit", [this](const nlohmann::json&) { quit_ = true; });
+  script_.SetHandler("key", [this](const nlohmann::json& l) {
+    if (l["key"].is_string()) PressKey(l["key"].get<std::string>());
+  });
+  script_.SetHandler("wheel", [this](const nlohmann::json& l) {
+    if (l["wheel"].is_number()) Wheel(l["wheel"].get<float>());
+  });
   script_.SetHandler("snapshot", [this](const nlohmann::json& l) {
     WriteSnapshot(l["snapshot"].get<std::string>());
   });
@@ -90,7 +107,6 @@ void Runtime::WriteSnapshot(const std::string& label) {
 void Runtime::PollEvents() {
   if (!sdlVideo_) return;
   SDL_Event e;
-  int w = screenWidth(), h = screenHeight();
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
@@ -105,10 +121,7 @@ void Runtime::PollEvents() {
         if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
         int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
         int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-        // Window coordinates to output pixels (they differ on high-density screens).
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(renderer_->window(), &ww, &wh);
-        Vec2 p{x * static_cast<float>(w) / ww, y * static_cast<float>(h) / wh};
+        Vec2 p = renderer_->WindowToFrame({static_cast<float>(x), static_cast<float>(y)});
         auto kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerDevice::Kind::Press
                     : e.type == SDL_MOUSEBUTTONUP ? PointerDevice::Kind::Release
                                                   : PointerDevice::Kind::Move;
@@ -125,7 +138,9 @@ void Runtime::PollEvents() {
         // Only the first finger drives the pointer.
         SDL_Finger* first = SDL_GetTouchFinger(e.tfinger.touchId, 0);
         if (e.type != SDL_FINGERUP && first && first->id != e.tfinger.fingerId) break;
-        Vec2 p{e.tfinger.x * w, e.tfinger.y * h};
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(renderer_->window(), &ww, &wh);
+        Vec2 p = renderer_->WindowToFrame({e.tfinger.x * ww, e.tfinger.y * wh});
         auto kind = e.type == SDL_FINGERDOWN ? PointerDevice::Kind::Press
                     : e.type == SDL_FINGERUP ? PointerDevice::Kind::Release
                                              : PointerDevice::Kind::Move;
@@ -133,10 +148,45 @@ void Runtime::PollEvents() {
         pointer_.Push(kind, p);
         break;
       }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) {
+          renderer_->ToggleFullscreen();
+        } else if (const char* name = KeyName(e.key.keysym.sym)) {
+          PressKey(name);
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        // Positive y is a turn away from the user: the content moves down, as on a touch pad.
+        if (e.wheel.y != 0)
+          Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        break;
       default:
         break;
     }
   }
+}
+
+const char* Runtime::KeyName(int keycode) {
+  switch (keycode) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return "Escape";
+    case SDLK_PAGEUP:
+      return "PageUp";
+    case SDLK_PAGEDOWN:
+      return "PageDown";
+    default:
+      return nullptr;
+  }
+}
+
+void Runtime::PressKey(const std::string& name) {
+  if (onKey) onKey(name);
+}
+
+void Runtime::Wheel(float notches) {
+  if (onWheel) onWheel(notches);
 }
 
 void Runtime::FixedSteps(float dt) {
@@ -194,6 +244,7 @@ void Runtime::RunFrame() {
   // Drawing: every frame in a window, on request headless.
   bool draw = !options_.headless || options_.renderEveryFrame || !screenshots_.empty();
   if (draw) {
+    renderer_->BeginFrame();
     RenderNow();
     for (auto& path : screenshots_) {
       std::string why;

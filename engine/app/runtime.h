@@ -59,11 +59,19 @@ class Runtime {
   std::function<void(nlohmann::ordered_json& record)> snapshotFields;
   /// Called at the start of each frame, after the pointer state is set (UI pointer events).
   std::function<void(const PointerState&)> onPointer;
+  /// A desktop key the game may act on ("Escape", "PageUp", "PageDown"), from the keyboard
+  /// or a "key" input line.
+  std::function<void(const std::string& key)> onKey;
+  /// Mouse wheel notches (positive: turned away from the user), or a "wheel" input line.
+  std::function<void(float notches)> onWheel;
 
   static Runtime* Current();
 
  private:
   void PollEvents();
+  static const char* KeyName(int keycode);  ///< null for keys the game does not use
+  void PressKey(const std::string& name);
+  void Wheel(float notches);
   void FixedSteps(float dt);
   void WriteSnapshot(const std::string& label);
 

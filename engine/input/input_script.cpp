@@ -13,7 +13,7 @@ using nlohmann::json;
 const std::vector<std::string>& InputScript::Kinds() {
   static const std::vector<std::string> kinds = {"pointer",      "stroke",     "tap", "fingers",
                                                  "snapshot",     "screenshot", "ad",  "push",
-                                                 "reachability", "quit"};
+                                                 "reachability", "quit",       "key", "wheel"};
   return kinds;
 }
 
@@ -77,6 +77,12 @@ bool InputScript::Validate(const json& j, std::string& kind, std::string* why) c
       return fail("\"reachability\" must be \"none\", \"carrier\" or \"local\"");
   } else if (kind == "push") {
     if (!v.is_object()) return fail("\"push\" must be an object");
+  } else if (kind == "key") {
+    if (!v.is_string() || (v != "Escape" && v != "PageUp" && v != "PageDown"))
+      return fail("\"key\" must be \"Escape\", \"PageUp\" or \"PageDown\"");
+  } else if (kind == "wheel") {
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || std::abs(v.get<double>()) > 1000)
+      return fail("\"wheel\" must be a number of notches");
   } else if (kind == "quit") {
     if (!v.is_boolean()) return fail("\"quit\" must be true");
   } else if (!v.is_string() || v.get<std::string>().empty()) {

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/log/log.h"
 #include "engine/log/trace.h"
@@ -79,8 +81,10 @@ std::string Checked(const std::string& address, std::string* why) {
 }
 
 /// Starts `program arg` detached (double fork, so no child is left to reap); false with the
-/// reason when the program cannot be started.
-bool Spawn(const std::string& program, const std::string& arg, std::string* why) {
+/// reason when the program cannot be started. With `watched`, the program is a direct child
+/// instead, whose id is stored there for the caller to reap.
+bool Spawn(const std::string& program, const std::string& arg, std::string* why,
+           pid_t* watched = nullptr) {
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     *why = std::strerror(errno);
@@ -97,7 +101,7 @@ bool Spawn(const std::string& program, const std::string& arg, std::string* why)
   }
   if (child == 0) {
     close(report[0]);
-    pid_t grandchild = fork();
+    pid_t grandchild = watched ? 0 : fork();
     if (grandchild != 0) {
       int e = errno;
       if (grandchild < 0 && write(report[1], &e, sizeof e) < 0) _exit(1);
@@ -111,7 +115,9 @@ bool Spawn(const std::string& program, const std::string& arg, std::string* why)
   }
   close(report[1]);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  if (!watched) {
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   // The pipe closes without a word when exec succeeded.
   int error = 0;
@@ -121,8 +127,13 @@ bool Spawn(const std::string& program, const std::string& arg, std::string* why)
   close(report[0]);
   if (n == sizeof error) {
     *why = std::strerror(error);
+    if (watched) {
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
     return false;
   }
+  if (watched) *watched = child;
   return true;
 }
 
@@ -158,6 +169,34 @@ bool OpenUrl(const std::string& address) {
     log::Error("OpenURL cannot start " + program + ": " + why);
     return false;
   }
+  return true;
+}
+
+bool OpenFileWatched(const std::string& path, std::function<void()> onFailure) {
+  std::string why;
+  std::string target = Checked(path, &why);
+  if (target.empty() || Scheme(path) != "") {
+    log::Error("OpenURL refused " + Quoted(path) + ": " + (why.empty() ? "not a file" : why));
+    return false;
+  }
+  std::string program;
+  {
+    std::lock_guard lock(gHandlerMutex);
+    program = gHandler;
+  }
+  pid_t child = 0;
+  if (!Spawn(program, target, &why, &child)) {
+    log::Error("OpenURL cannot start " + program + ": " + why);
+    return false;
+  }
+  // The handler hands the file to a viewer and ends; its status says whether one was found.
+  std::thread([child, onFailure = std::move(onFailure)] {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    // No log line here: the log belongs to the main thread, which hears of it by onFailure.
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && onFailure) onFailure();
+  }).detach();
   return true;
 }
 

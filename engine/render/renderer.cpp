@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/render/letterbox.h"
 #include "engine/render/renderer_impl.h"
 #include "engine/render/screen.h"
 
@@ -66,6 +67,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(r->renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
     r->impl_->fillMode = FillMode::Triangles;
+  SDL_GetWindowSizeInPixels(r->window_, &r->impl_->frameW, &r->impl_->frameH);
   Screen::SetSize(r->width(), r->height());
   gCurrent = r.get();
   return r;
@@ -92,18 +94,42 @@ Renderer::~Renderer() {
 
 Renderer* Renderer::Current() { return gCurrent; }
 
-int Renderer::width() const {
-  if (surface_) return surface_->w;
-  int w = 0, h = 0;
-  if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
-  return w;
+int Renderer::width() const { return surface_ ? surface_->w : impl_->frameW; }
+
+int Renderer::height() const { return surface_ ? surface_->h : impl_->frameH; }
+
+void Renderer::BeginFrame() {
+  if (!window_ || impl_->frameBound) return;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (ow == impl_->frameW && oh == impl_->frameH) return;  // drawn straight to the window
+  if (!impl_->frameTexture || !impl_->frameTexture->valid()) {
+    impl_->frameTexture = CreateTarget(impl_->frameW, impl_->frameH);
+    if (!impl_->frameTexture) return;
+    SDL_SetTextureBlendMode(impl_->frameTexture->sdl(), SDL_BLENDMODE_NONE);
+  }
+  BeginTarget(impl_->frameTexture);
+  impl_->frameBound = true;
 }
 
-int Renderer::height() const {
-  if (surface_) return surface_->h;
-  int w = 0, h = 0;
-  if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
-  return h;
+Vec2 Renderer::WindowToFrame(Vec2 p) const {
+  if (!window_) return p;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // Window coordinates to output pixels (they differ on high-density screens).
+  Vec2 output{p.x * static_cast<float>(ow) / std::max(1, ww),
+              p.y * static_cast<float>(oh) / std::max(1, wh)};
+  if (ow == impl_->frameW && oh == impl_->frameH) return output;
+  return OutputToFrame(FitLetterbox(ow, oh, impl_->frameW, impl_->frameH), impl_->frameW,
+                       impl_->frameH, output);
+}
+
+void Renderer::ToggleFullscreen() {
+  if (!window_) return;
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    log::Error(std::string("Renderer: cannot change full screen: ") + SDL_GetError());
 }
 
 int Renderer::targetWidth() const {
@@ -241,6 +267,18 @@ bool Renderer::SavePng(const std::string& path, std::string* error) {
 }
 
 void Renderer::Present() {
+  if (impl_->frameBound) {
+    EndTarget();
+    impl_->frameBound = false;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    LetterboxRect box = FitLetterbox(ow, oh, impl_->frameW, impl_->frameH);
+    SDL_Rect dst{box.x, box.y, box.width, box.height};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, impl_->frameTexture->sdl(), nullptr, &dst);
+  }
   if (window_) SDL_RenderPresent(renderer_);
   ++impl_->frame;
   impl_->Evict();

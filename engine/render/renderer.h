@@ -66,8 +66,16 @@ class Renderer {
   /// The most recently created renderer still alive (what Camera::Render draws with).
   static Renderer* Current();
 
-  int width() const;  ///< output size in pixels (the window's drawable size)
+  /// Size of the frame in pixels. A window keeps the size it was opened with when it is
+  /// resized or made full screen: the frame is then scaled to fit and shown letterboxed.
+  int width() const;
   int height() const;
+  /// Starts drawing a frame (in a resized window: into the frame texture). Present ends it.
+  void BeginFrame();
+  /// A point in window coordinates (as mouse events give them) in frame pixels.
+  Vec2 WindowToFrame(Vec2 windowPoint) const;
+  /// Window to full screen on the desktop's resolution, and back.
+  void ToggleFullscreen();
   bool headless() const { return window_ == nullptr; }
   /// For drawing with SDL directly: set the draw colour and blend mode first, the fills
   /// below change them.

@@ -49,6 +49,12 @@ struct Renderer::Impl {
 
   std::vector<std::shared_ptr<Texture>> targets;  // bound render targets, innermost last
 
+  // A window keeps the frame size it was opened with; once resized, each frame is drawn
+  // into `frame` and shown letterboxed (see BeginFrame and Present).
+  int frameW = 0, frameH = 0;
+  std::shared_ptr<Texture> frameTexture;
+  bool frameBound = false;
+
   FillMode fillMode = FillMode::Spans;
   std::vector<SDL_Vertex> vertexScratch;
   std::vector<int> indexScratch;

@@ -128,6 +128,12 @@ std::string UISystem::TapBlocker(const GameObject& o, Vec2& centre) const {
   return "";
 }
 
+bool UISystem::CanTap(const std::string& path) const {
+  GameObject* o = FindByPath(path);
+  Vec2 centre;
+  return o && TapBlocker(*o, centre).empty();
+}
+
 bool UISystem::Tap(const std::string& path) {
   GameObject* o = FindByPath(path);
   Vec2 centre;

@@ -55,6 +55,8 @@ class UISystem : public SceneSystem {
   /// the button path. When it is missing, not on screen, not interactable or covered,
   /// writes an error line and does nothing; returns whether it pressed.
   bool Tap(const std::string& path);
+  /// Whether Tap(path) would press now (no error line either way).
+  bool CanTap(const std::string& path) const;
   /// ("Screen/TextName", text) of every visible text below `screenRoot`, in drawing order;
   /// nothing when the screen is inactive.
   std::vector<std::pair<std::string, std::string>> VisibleTexts(const GameObject& screenRoot) const;

@@ -56,8 +56,9 @@ TEST(InputManagerSwipes, Table) {
       {"30 px right in one frame", 0, {30, 0}, 1, 1, 0, 0, 0},
       {"8 px per frame never swipes", 0, {8, 0}, 30, 0, 0, 0, 0},
       {"held still 0.5 s then fast", 0.5f, {40, 0}, 3, 0, 0, 0, 0},
-      {"diagonal raises both axes", 0, {-15, 12}, 1, 0, 1, 1, 0},
-      {"several swipes in one press", 0, {0, -20}, 3, 0, 0, 0, 3},
+      {"diagonal down-left raises both axes", 0, {-15, 12}, 1, 0, 1, 0, 1},
+      {"finger moving up the screen", 0, {0, -20}, 3, 0, 0, 3, 0},
+      {"finger moving down the screen", 0, {0, 25}, 1, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
     SwipeRig rig;

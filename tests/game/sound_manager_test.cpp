@@ -325,8 +325,12 @@ TEST_F(SoundManagerTest, RepeatableSoundsDoNotRestartWhilePlaying) {
                 &SoundManager::nextPageLevelAudioSource}};
   for (const auto& c : cases) {
     AudioSource* source = (manager->*c.source).Get();
+    engine::trace::ClearKept();
     for (int i = 0; i < 20; ++i) Frame([&] { c.play(*manager); });
     EXPECT_EQ(StartsOn(source), 1) << c.name;
+    ASSERT_EQ(Records("sound").size(), 1u) << c.name << ": each start is a trace record";
+    EXPECT_EQ(Records("sound")[0]["sound"], "play");
+    EXPECT_EQ(Records("sound")[0]["clip"], source->clip.name());
     EXPECT_NEAR(source->time(), 20.0 / 60, 1e-5) << c.name;
     Frames(10);  // the 0.5 s sound has ended
     EXPECT_FALSE(source->isPlaying()) << c.name;
