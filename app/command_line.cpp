@@ -69,6 +69,12 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& o) {
   AddRunOptions(*autoplay, o, apScreen);
   autoplay->add_option("--levels", levels, "levels to play, A-B");
   autoplay->add_flag("--robust", o.robust, "also draw the hint shifted and at other speeds");
+  autoplay->add_flag("--lazy", o.lazy, "the lazy-player probe: lazy strokes and near misses");
+  autoplay
+      ->add_option("--known-failing", o.knownFailing,
+                   "levels the lazy probe reports but does not count (comma-separated)")
+      ->delimiter(',')
+      ->check(CLI::Range(1, 96));
 
   CLI::App* render = cli.add_subcommand("render", "write the first frame of a level as a PNG");
   std::string rScreen;

@@ -1,11 +1,15 @@
 #include "app/level_runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "app/game_session.h"
 #include "core/game_controller.h"
 #include "core/level.h"
+#include "core/tags.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/player_prefs.h"
@@ -52,6 +56,28 @@ std::vector<engine::Vec2> DotsOf(const Level& level) {
 }
 
 }  // namespace
+
+RunDirs::RunDirs() {
+  root_ =
+      (std::filesystem::temp_directory_path() / ("zentrovo-autoplay-" + std::to_string(::getpid())))
+          .string();
+}
+
+RunDirs::~RunDirs() {
+  std::error_code ec;
+  std::filesystem::remove_all(root_, ec);
+}
+
+std::string RunDirs::Next() {
+  auto dir = std::filesystem::path(root_) / std::to_string(++count_);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+bool IsKnownFailing(const ProgramOptions& options, int level) {
+  return std::find(options.knownFailing.begin(), options.knownFailing.end(), level) !=
+         options.knownFailing.end();
+}
 
 const char* OutcomeName(LevelRunResult::Outcome o) {
   switch (o) {
@@ -149,6 +175,47 @@ std::vector<engine::Vec2> EmptyCornerStroke(int level, const std::string& dataDi
     if (free) return {a, b};
   }
   return {};
+}
+
+namespace {
+
+bool BelowCharacter(const engine::GameObject* o) {
+  for (const engine::GameObject* p = o->parent(); p; p = p->parent())
+    if (p->tag == tags::kCharacter) return true;
+  return false;
+}
+
+void CollectCharacters(engine::GameObject* o, engine::PhysicsWorld& world,
+                       std::vector<LevelLayout::Box>& out) {
+  if (!o->activeSelf()) return;
+  if (o->tag == tags::kCharacter && !BelowCharacter(o)) {
+    LevelLayout::Box box;
+    auto* rb = o->GetComponent<engine::RigidBody2D>();
+    if (!rb || !world.SolidBounds(*rb, box.min, box.max)) {
+      // A character without a body of its own: a player's idea of its size.
+      engine::Vec2 p = o->transform()->position().xy();
+      box = {p - engine::Vec2{0.45f, 0.6f}, p + engine::Vec2{0.45f, 0.6f}};
+    }
+    out.push_back(box);
+    return;
+  }
+  for (auto& ch : o->children()) CollectCharacters(ch.get(), world, out);
+}
+
+}  // namespace
+
+LevelLayout ReadLayout(int level, const std::string& dataDir, RunScreen screen) {
+  LevelLayout layout;
+  layout.viewHalfWidth = 5.f * screen.width / screen.height;
+  std::string error;
+  auto session = StartAt(level, dataDir, 1, screen, &error);
+  Level* lvl = session ? CurrentLevel() : nullptr;
+  if (!lvl) return layout;
+  layout.contentScale = std::min(1.f, lvl->scaleheight);
+  layout.hint = DotsOf(*lvl);
+  CollectCharacters(lvl->gameObject(), engine::PhysicsWorld::Of(session->runtime().scene()),
+                    layout.characters);
+  return layout;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_options.h"
 #include "engine/math/vec.h"
 
 namespace app {
@@ -11,6 +12,21 @@ struct LevelRunResult {
   enum class Outcome { Win, Lose, Undecided, Error } outcome = Outcome::Undecided;
   double time = 0;  ///< game seconds from the start of the run to the decision
   std::string error;
+};
+
+/// Fresh empty folders for the runs of one command, removed with it.
+class RunDirs {
+ public:
+  RunDirs();
+  ~RunDirs();
+  RunDirs(const RunDirs&) = delete;
+  RunDirs& operator=(const RunDirs&) = delete;
+  /// A fresh empty folder for one run.
+  std::string Next();
+
+ private:
+  std::string root_;
+  int count_ = 0;
 };
 
 /// The screen a run plays on, in pixels (the headless default is 9:16).
@@ -37,6 +53,23 @@ std::vector<engine::Vec2> HintPath(int level, const std::string& dataDir, RunScr
 std::vector<engine::Vec2> EmptyCornerStroke(int level, const std::string& dataDir,
                                             RunScreen screen = {});
 
+/// What a player sees of a level before drawing, read from a fresh load, in world units.
+struct LevelLayout {
+  struct Box {
+    engine::Vec2 min, max;
+  };
+  float viewHalfWidth = 0;         ///< half the width of the view
+  float contentScale = 1;          ///< the scale of the level content (below 1 on narrow screens)
+  std::vector<engine::Vec2> hint;  ///< the hint dots in list order
+  std::vector<Box> characters;     ///< the solid bounds of each character (objects tagged "nc")
+};
+
+/// The layout of a level on `screen`; empty hint when the level does not load.
+LevelLayout ReadLayout(int level, const std::string& dataDir, RunScreen screen = {});
+
 const char* OutcomeName(LevelRunResult::Outcome o);
+
+/// A level named by --known-failing: reported, but not counted against the run.
+bool IsKnownFailing(const ProgramOptions& options, int level);
 
 }  // namespace app

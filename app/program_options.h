@@ -23,6 +23,8 @@ struct ProgramOptions {
   int firstLevel = 1, lastLevel = 96;
   bool levelsGiven = false;
   bool robust = false;
+  bool lazy = false;
+  std::vector<int> knownFailing;  ///< levels the lazy probe reports without counting them
   // render
   int level = 0;
   bool renderAll = false;
