@@ -1,0 +1,147 @@
+// The scene files of levels 61 to 78 carry what their scripts expect (the class named in the
+// scene, the references its timeline uses, the hint in the hidden Hints container, poses and
+// tick), and wrong ideas fail through scene data.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_loader.h"
+#include "levels/level69_drain.h"
+#include "levels/level_61.h"
+#include "levels/level_62.h"
+#include "levels/level_63.h"
+#include "levels/level_69.h"
+#include "levels/level_77.h"
+#include "tests/game/level_scene_checks.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/game_run.h"
+
+namespace {
+
+using engine::BodyType;
+
+/// A body that waits in place until the script releases it.
+void ExpectHeld(const engine::Handle<engine::RigidBody2D>& rb) {
+  ASSERT_TRUE(rb);
+  EXPECT_EQ(rb->bodyType, BodyType::Kinematic) << rb->gameObject()->name;
+}
+
+struct SceneCase {
+  int number;
+  const char* type;  ///< the level class the scene carries
+  bool isAction;
+  std::function<void(Level&)> references;
+};
+
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << "Level_" << c.number; }
+
+const SceneCase kCases[] = {
+    {61, "Level_61", true, [](Level& l) { ExpectHeld(dynamic_cast<Level_61&>(l).rbs.at(0)); }},
+    {62, "Level_62", true,
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_62&>(l);
+       ExpectHeld(s.rbs.at(0));
+       ASSERT_EQ(s.offWins.size(), 1u);
+       EXPECT_TRUE(s.offWins[0]->activeSelf());
+     }},
+    {63, "Level_63", true,
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_63&>(l);
+       ASSERT_TRUE(s.rb);
+       EXPECT_FALSE(s.rb->simulated) << "the ball waits outside the simulation";
+       ASSERT_EQ(s.colliders.size(), 1u);
+       EXPECT_FALSE(s.colliders[0]->enabled()) << "the ghost shelf is not solid yet";
+     }},
+    {64, "Level", false, [](Level& l) { EXPECT_EQ(l.listLevelTrigger.size(), 3u); }},
+    {66, "Level", false, [](Level& l) { EXPECT_LT(l.distLimit, 25); }},
+    {68, "Level_8", true, [](Level& l) { EXPECT_EQ(l.listLevelTrigger.size(), 3u); }},
+    {69, "Level_69", true,
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_69&>(l);
+       ASSERT_TRUE(s.ob && s.parent && s.ob1 && s.water);
+       EXPECT_FALSE(s.ob->activeSelf()) << "the drop template waits hidden";
+       EXPECT_FALSE(s.ob1->activeSelf());
+       EXPECT_FALSE(l.listLevelTrigger.empty()) << "checkpoints decide the gutter's freeze";
+     }},
+    {70, "Level", false, [](Level& l) { EXPECT_EQ(l.listLevelTrigger.size(), 4u); }},
+    {77, "Level_77", true, [](Level& l) { ExpectHeld(dynamic_cast<Level_77&>(l).rbs.at(0)); }},
+};
+
+class Levels61To78Scene : public ::testing::TestWithParam<SceneCase> {
+ protected:
+  Level* Load() {
+    auto roots =
+        engine::SceneLoader::Load(fx.scene(), "Levels/Level_" + std::to_string(GetParam().number));
+    return roots.size() == 1 ? roots[0]->GetComponent<Level>() : nullptr;
+  }
+  testing_support::GameFixture fx;
+};
+
+TEST_P(Levels61To78Scene, CarriesItsScriptReferencesHintPosesAndTick) {
+  const SceneCase& c = GetParam();
+  Level* level = Load();
+  ASSERT_NE(level, nullptr) << "Levels/Level_" << c.number << " must load with one Level root";
+  EXPECT_EQ(level->Type().name, c.type);
+  EXPECT_EQ(level->isAction, c.isAction);
+  ASSERT_TRUE(level->Hints);
+  EXPECT_FALSE(level->Hints->activeSelf()) << "the hint shows only when asked for";
+  ASSERT_GE(level->listHintDot.size(), 2u);
+  ExpectPlayableScene(*level);
+  c.references(*level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Levels61To78Scene, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                           return "Level_" + std::to_string(info.param.number);
+                         });
+
+/// A stroke close to the hint that misses what the scene makes it need.
+struct WrongIdeaCase {
+  int number;
+  const char* stroke;  ///< world points
+  const char* why;
+};
+
+void PrintTo(const WrongIdeaCase& c, std::ostream* os) { *os << "Level_" << c.number; }
+
+const WrongIdeaCase kWrongIdeas[] = {
+    {61, "[[-2.5,1.0],[1.3,-2.05]]", "a straight chute runs the ball into the post"},
+    {63, "[[0.2,-0.55],[1.8,-0.95]]", "a slope under the ghost shelf is out of the ball's reach"},
+    {69, "[[-2.5,0.55],[-1.55,0.35],[1.4,-0.52]]",
+     "a gutter below the stars is not held and falls"},
+    {70, "[[-2.3,0.0],[2.3,0.0]]", "a straight line meets only some of the spiral's stars"},
+    {77, "[[-1.3,-2.1],[-0.4,-1.9],[0.05,-1.75]]", "a low ramp runs the balloon into the cactus"},
+};
+
+class Levels61To78WrongIdea : public ::testing::TestWithParam<WrongIdeaCase> {};
+
+TEST_P(Levels61To78WrongIdea, HintWinsAndTheWrongIdeaLoses) {
+  const WrongIdeaCase& c = GetParam();
+  const std::string fail = "Fail " + std::to_string(c.number);
+  {
+    testing_support::GameRun run;
+    run.prefs["CurrentLevelKey"] = c.number;
+    run.input = {R"({"t":0.5,"stroke":"hint","duration":0.5})"};
+    ASSERT_TRUE(run.Run(6));
+    EXPECT_GT(run.TimeOfLog("CheckWin"), 0) << "the hint path solves the level";
+    EXPECT_LT(run.TimeOfLog(fail), 0);
+  }
+  testing_support::GameRun run;
+  run.prefs["CurrentLevelKey"] = c.number;
+  run.input = {std::string(R"({"t":0.5,"stroke":)") + c.stroke + R"(,"duration":0.3})"};
+  ASSERT_TRUE(run.Run(6));
+  EXPECT_LT(run.TimeOfLog("CheckWin"), 0) << c.why;
+  EXPECT_GT(run.TimeOfLog(fail), 0) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Levels61To78WrongIdea, ::testing::ValuesIn(kWrongIdeas),
+                         [](const auto& info) {
+                           return "Level_" + std::to_string(info.param.number);
+                         });
+
+}  // namespace
