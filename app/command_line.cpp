@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <regex>
@@ -9,6 +10,16 @@
 namespace app {
 namespace {
 
+// "nan" and "inf" pass CLI11's number checks, and a run with them would never end.
+const CLI::Validator kGameSeconds(
+    [](std::string& text) {
+      char* end = nullptr;
+      double d = std::strtod(text.c_str(), &end);
+      bool ok = end && *end == '\0' && std::isfinite(d) && d >= 0 && d <= 1e7;
+      return ok ? std::string() : "must be a number of seconds from 0 to 1e7";
+    },
+    "SECONDS");
+
 void AddRunOptions(CLI::App& cmd, ProgramOptions& o, std::string& screen) {
   cmd.add_flag("--headless", o.headless, "no window and no audio device; fixed 1/60 s frames");
   cmd.add_option("--screen", screen, "screen size in pixels, WxH");
@@ -17,8 +28,7 @@ void AddRunOptions(CLI::App& cmd, ProgramOptions& o, std::string& screen) {
   cmd.add_option("--config", o.configFile, "deployment settings (JSON)");
   cmd.add_option("--input", o.inputFile, "scripted input (JSON lines)");
   cmd.add_option("--trace", o.traceFile, "trace output (JSON lines)");
-  cmd.add_option("--seconds", o.seconds, "stop after S seconds of game time")
-      ->check(CLI::NonNegativeNumber);
+  cmd.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(kGameSeconds);
   cmd.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
   cmd.add_option("--seed", o.seed, "seed of every random choice");
   cmd.add_flag("--unlock-all", o.unlockAll, "mark every level as reached");

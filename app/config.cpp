@@ -1,26 +1,33 @@
 #include "app/config.h"
 
-#include <fstream>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/file_read.h"
 
 namespace app {
 
 namespace {
 using nlohmann::json;
 
-template <class T>
-std::function<bool(const json&)> Into(T& field) {
+std::function<bool(const json&)> Into(std::string& field) {
   return [&field](const json& v) {
-    if constexpr (std::is_same_v<T, std::string>) {
-      if (!v.is_string()) return false;
-    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long long>) {
-      if (!v.is_number_integer()) return false;
-    } else {
-      if (!v.is_number()) return false;
-    }
-    field = v.get<T>();
+    if (!v.is_string()) return false;
+    field = v.get<std::string>();
+    return true;
+  };
+}
+
+/// A number within [lo, hi]; the time and count settings feed int conversions and timers.
+template <class T>
+std::function<bool(const json&)> Into(T& field, double lo, double hi) {
+  return [&field, lo, hi](const json& v) {
+    if (!v.is_number() || (std::is_integral_v<T> && !v.is_number_integer())) return false;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi) return false;
+    field = static_cast<T>(d);
     return true;
   };
 }
@@ -35,7 +42,7 @@ bool ReadObject(const json& obj,
       return false;
     }
     if (!it->second(v)) {
-      if (error) *error = "wrong type for \"" + prefix + k + "\"";
+      if (error) *error = "wrong type or value out of range for \"" + prefix + k + "\"";
       return false;
     }
   }
@@ -44,18 +51,20 @@ bool ReadObject(const json& obj,
 }  // namespace
 
 bool LoadConfig(const std::string& path, Config& out, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = "cannot read the config file " + path;
+  std::string text, why;
+  if (!engine::platform::ReadFileCapped(path, engine::platform::kMaxFileBytes, false, &text,
+                                        &why)) {
+    if (error) *error = "cannot read the config file " + path + " (" + why + ")";
     return false;
   }
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  json j;
+  if (!engine::platform::ParseJsonCapped(text, false, engine::platform::kMaxJsonDepth, &j, &why) ||
+      !j.is_object()) {
     if (error) *error = "the config file " + path + " is not a JSON object";
     return false;
   }
   Config c;
-  std::string why, adsWhy;
+  std::string adsWhy;
   std::map<std::string, std::function<bool(const json&)>> adKeys = {
       {"fill",
        [&c](const json& v) {
@@ -63,10 +72,10 @@ bool LoadConfig(const std::string& path, Config& out, std::string* error) {
          c.ads.fill = v.get<std::string>();
          return true;
        }},
-      {"failFirstLoads", Into(c.ads.failFirstLoads)},
-      {"loadSeconds", Into(c.ads.loadSeconds)},
-      {"videoSeconds", Into(c.ads.videoSeconds)},
-      {"revenue", Into(c.ads.revenue)}};
+      {"failFirstLoads", Into(c.ads.failFirstLoads, 0, 1000)},
+      {"loadSeconds", Into(c.ads.loadSeconds, 0, 3600)},
+      {"videoSeconds", Into(c.ads.videoSeconds, 0, 3600)},
+      {"revenue", Into(c.ads.revenue, 0, 1e6)}};
   std::map<std::string, std::function<bool(const json&)>> keys = {
       {"storeUrl", Into(c.storeUrl)},
       {"instagramUrl", Into(c.instagramUrl)},
@@ -80,7 +89,7 @@ bool LoadConfig(const std::string& path, Config& out, std::string* error) {
       {"pushTopic", Into(c.pushTopic)},
       {"pushServer", Into(c.pushServer)},
       {"remoteConfigUrl", Into(c.remoteConfigUrl)},
-      {"crossAdsMaxBytes", Into(c.crossAdsMaxBytes)},
+      {"crossAdsMaxBytes", Into(c.crossAdsMaxBytes, 0, 1e12)},
       {"analyticsUrl", Into(c.analyticsUrl)},
       {"ads",
        [&](const json& v) { return v.is_object() && ReadObject(v, adKeys, "ads.", &adsWhy); }}};

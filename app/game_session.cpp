@@ -7,6 +7,7 @@
 #include "core/game_controller.h"
 #include "core/level.h"
 #include "engine/log/log.h"
+#include "engine/log/trace.h"
 #include "engine/math/random.h"
 #include "engine/net/web_requests.h"
 #include "engine/platform/ad_mediation.h"
@@ -40,13 +41,16 @@ const char* const kScreens[] = {"MainMenu",   "Settings",  "GamePlay",  "WinPopu
 nlohmann::json MainSceneWithOptions(const nlohmann::json& doc, const ProgramOptions& o) {
   nlohmann::json patched = doc;
   std::function<void(nlohmann::json&)> visit = [&](nlohmann::json& obj) {
-    if (obj.contains("components"))
+    // Anything malformed is left as it is, for the loader to report.
+    if (!obj.is_object()) return;
+    if (obj.contains("components") && obj["components"].is_array())
       for (auto& c : obj["components"])
-        if (c.value("type", "") == "GameController" && o.unlockAll) c["unlockAllLevel"] = true;
-    if (obj.contains("children"))
+        if (c.is_object() && c.contains("type") && c["type"] == "GameController" && o.unlockAll)
+          c["unlockAllLevel"] = true;
+    if (obj.contains("children") && obj["children"].is_array())
       for (auto& ch : obj["children"]) visit(ch);
   };
-  if (patched.contains("objects"))
+  if (patched.is_object() && patched.contains("objects") && patched["objects"].is_array())
     for (auto& obj : patched["objects"]) visit(obj);
   return patched;
 }
@@ -264,15 +268,19 @@ void GameSession::FillSnapshot(nlohmann::ordered_json& r) const {
 }
 
 int RunPlay(const ProgramOptions& options) {
-  GameSession session(options);
-  std::string error;
-  int code = 0;
-  if (!session.Start(&error, &code)) {
-    std::cerr << "zentrovo: " << error << "\n";
-    return code;
+  {
+    GameSession session(options);
+    std::string error;
+    int code = 0;
+    if (!session.Start(&error, &code)) {
+      std::cerr << "zentrovo: " << error << "\n";
+      return code;
+    }
+    session.runtime().Run();
   }
-  session.runtime().Run();
-  return 0;
+  // A trace that could not be written in full is a failed run (the reason is on stderr).
+  engine::trace::Close();
+  return engine::trace::Failed() ? 1 : 0;
 }
 
 }  // namespace app

@@ -31,10 +31,8 @@ void GameController::Awake() {
   instance = this;
   engine::Input::SetMultiTouchEnabled(false);
   if (unlockAllLevel) {
-    SectionSettings::SetLastLevel(SectionSettings::TotalLevel);
-    SectionSettings::SetCurrentLevel(SectionSettings::TotalLevel);
+    SectionSettings::SetProgress(SectionSettings::TotalLevel, SectionSettings::TotalLevel, true);
     currentLevelID = SectionSettings::CurrentLevel();
-    SectionSettings::SetIsWinAll(true);
   }
 }
 

@@ -1,8 +1,28 @@
 #include "settings/section_settings.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/log/log.h"
 #include "engine/prefs/player_prefs.h"
 
 using engine::PlayerPrefs;
+
+namespace {
+
+bool IsLevel(int n) { return n >= 1 && n <= SectionSettings::TotalLevel; }
+
+void ReportBadLevel(const char* key, int stored, int used) {
+  static bool reported[2] = {false, false};
+  bool& once = reported[std::string(key) == SectionSettings::LastLevelKey ? 0 : 1];
+  if (once) return;
+  once = true;
+  engine::log::Error(std::string("Preference store: ") + key + " holds " + std::to_string(stored) +
+                     ", not a level from 1 to " + std::to_string(SectionSettings::TotalLevel) +
+                     "; using level " + std::to_string(used));
+}
+
+}  // namespace
 
 bool SectionSettings::GetBool(const char* key, bool defaultValue) {
   return PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) == 1;
@@ -12,10 +32,30 @@ bool SectionSettings::SetBool(const char* key, bool value) {
   return PlayerPrefs::SetInt(key, value ? 1 : 0);
 }
 
-int SectionSettings::LastLevel() { return PlayerPrefs::GetInt(LastLevelKey, 1); }
+int SectionSettings::LastLevel() {
+  int stored = PlayerPrefs::GetInt(LastLevelKey, 1);
+  if (IsLevel(stored)) return stored;
+  int used = std::clamp(stored, 1, TotalLevel);
+  ReportBadLevel(LastLevelKey, stored, used);
+  return used;
+}
 void SectionSettings::SetLastLevel(int level) { PlayerPrefs::SetInt(LastLevelKey, level); }
 
-int SectionSettings::CurrentLevel() { return PlayerPrefs::GetInt(CurrentLevelkey, LastLevel()); }
+int SectionSettings::CurrentLevel() {
+  int last = LastLevel();
+  int stored = PlayerPrefs::GetInt(CurrentLevelkey, last);
+  if (IsLevel(stored)) return stored;
+  ReportBadLevel(CurrentLevelkey, stored, last);
+  return last;
+}
+
+void SectionSettings::SetProgress(int lastLevel, int currentLevel, bool winAll) {
+  std::vector<std::pair<std::string, int>> values;
+  if (lastLevel >= 0) values.emplace_back(LastLevelKey, lastLevel);
+  values.emplace_back(CurrentLevelkey, currentLevel);
+  if (winAll) values.emplace_back(WinAll, 1);
+  PlayerPrefs::SetInts(values);
+}
 void SectionSettings::SetCurrentLevel(int level) { PlayerPrefs::SetInt(CurrentLevelkey, level); }
 
 bool SectionSettings::IsWinAll() { return GetBool(WinAll, false); }

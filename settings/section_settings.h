@@ -32,12 +32,18 @@ class SectionSettings {
   /// Followed by the record number: "adsInfor0", "adsInfor1", ...
   static constexpr const char* AdsInforPrefix = "adsInfor";
 
-  /// The highest unlocked level, default 1.
+  /// The highest unlocked level, default 1. A stored number outside 1 to TotalLevel (a
+  /// damaged store) reads clamped into that range, with one error line per run.
   static int LastLevel();
   static void SetLastLevel(int level);
-  /// The level to resume; while never stored, the current LastLevel.
+  /// The level to resume; while never stored, the current LastLevel. A stored number
+  /// outside 1 to TotalLevel reads as LastLevel, with one error line per run.
   static int CurrentLevel();
   static void SetCurrentLevel(int level);
+  /// Writes the frontier (unless `lastLevel` is negative: unchanged), the level to resume
+  /// and, when `winAll`, the win-all flag in one transaction, so that a kill never leaves
+  /// one written without the others.
+  static void SetProgress(int lastLevel, int currentLevel, bool winAll = false);
 
   static bool IsWinAll();  ///< default false
   static bool SetIsWinAll(bool value);

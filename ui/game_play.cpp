@@ -93,12 +93,14 @@ void GamePlay::GrantSkip() {
   gc->LoadLevel(gc->currentLevelID);
 }
 
-void GamePlay::AdvanceProgress(GameController& gc) {
+void GamePlay::AdvanceProgress(GameController& gc, bool markWinAll) {
   int frontier = SectionSettings::LastLevel();
-  if (gc.currentLevelID == frontier)
-    SectionSettings::SetLastLevel(std::clamp(frontier + 1, 0, SectionSettings::TotalLevel));
+  int newFrontier = gc.currentLevelID == frontier
+                        ? std::clamp(frontier + 1, 0, SectionSettings::TotalLevel)
+                        : frontier;
   gc.currentLevelID = std::clamp(gc.currentLevelID + 1, 0, SectionSettings::TotalLevel);
-  SectionSettings::SetCurrentLevel(gc.currentLevelID);
+  SectionSettings::SetProgress(newFrontier != frontier ? newFrontier : -1, gc.currentLevelID,
+                               markWinAll && newFrontier == SectionSettings::TotalLevel);
 }
 
 void GamePlay::WrapToFirstLevel(GameController& gc) {

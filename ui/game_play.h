@@ -28,8 +28,9 @@ class GamePlay : public engine::Component {
   void OnClickSkipLevel();
 
   /// Moves the progress past the current level: the frontier when it is the current level,
-  /// and the current level, both clamped to the last level; stores the current level.
-  static void AdvanceProgress(GameController& gc);
+  /// and the current level, both clamped to the last level; stores both in one write, with
+  /// the win-all flag when `markWinAll` and the frontier is then the last level.
+  static void AdvanceProgress(GameController& gc, bool markWinAll = false);
   /// After the last level: back to level 1 in the level list, with its music.
   static void WrapToFirstLevel(GameController& gc);
 

@@ -39,9 +39,7 @@ void WinPopup::OnOpen() {
 void WinPopup::AdvanceProgress() {
   GameController* gc = GameController::instance.Get();
   if (!gc) return;
-  GamePlay::AdvanceProgress(*gc);
-  if (SectionSettings::LastLevel() == SectionSettings::TotalLevel)
-    SectionSettings::SetIsWinAll(true);
+  GamePlay::AdvanceProgress(*gc, true);
 }
 
 void WinPopup::OnClose() {

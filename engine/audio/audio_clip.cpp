@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/log/log.h"
+#include "engine/scene/resources.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -142,6 +143,10 @@ bool FieldCodec<AudioClip>::Read(const nlohmann::json& j, AudioClip& v, const Lo
     return true;
   }
   if (!j.is_string()) return codec_detail::Fail(err, "expected a sound file path");
+  // Scene data names sounds inside the asset folder only.
+  if (!j.get_ref<const std::string&>().empty() &&
+      !Resources::IsAssetPath(j.get<std::string>(), err))
+    return false;
   v = AudioClip::Load(j.get<std::string>());
   return true;
 }

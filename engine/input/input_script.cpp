@@ -1,10 +1,10 @@
 #include "engine/input/input_script.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/platform/file_read.h"
 
 namespace engine {
 
@@ -18,19 +18,33 @@ const std::vector<std::string>& InputScript::Kinds() {
 }
 
 bool InputScript::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = "cannot read the input file " + path;
+  std::string text, why;
+  if (!platform::ReadFileCapped(path, platform::kMaxFileBytes, false, &text, &why)) {
+    if (error) *error = "cannot read the input file " + path + " (" + why + ")";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path, error);
+  return Parse(text, path, error);
 }
 
-static bool IsNumber(const json& j, const char* key) {
-  return j.contains(key) && j[key].is_number();
+namespace {
+
+// Coordinates far outside any screen or level are refused before they reach the camera
+// and the physics; times beyond a day would overflow the frame counts they become.
+constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxSeconds = 86400;
+constexpr int kMaxFingers = 10;
+
+bool IsNumber(const json& j, const char* key) { return j.contains(key) && j[key].is_number(); }
+
+bool InRange(const json& j, double lo, double hi) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  return std::isfinite(d) && d >= lo && d <= hi;
 }
+
+bool IsCoordinate(const json& j) { return InRange(j, -kMaxCoordinate, kMaxCoordinate); }
+
+}  // namespace
 
 bool InputScript::Validate(const json& j, std::string& kind, std::string* why) const {
   auto fail = [&](const std::string& w) {
@@ -39,6 +53,10 @@ bool InputScript::Validate(const json& j, std::string& kind, std::string* why) c
   };
   if (!j.is_object()) return fail("each line must be a JSON object");
   if (!IsNumber(j, "t") || j["t"].get<double>() < 0) return fail("\"t\" must be a time >= 0");
+  if (!std::isfinite(j["t"].get<double>())) return fail("\"t\" must be a finite time");
+  for (const char* key : {"x", "y", "wx", "wy"})
+    if (IsNumber(j, key) && !IsCoordinate(j[key]))
+      return fail(std::string("\"") + key + "\" must lie within -1e6 to 1e6");
   for (auto& [k, v] : j.items()) {
     if (k == "t") continue;
     bool known = false;
@@ -62,16 +80,20 @@ bool InputScript::Validate(const json& j, std::string& kind, std::string* why) c
   } else if (kind == "stroke") {
     if (v.is_array()) {
       if (v.empty()) return fail("a stroke needs at least one point");
-      for (auto& p : v)
+      for (auto& p : v) {
         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
           return fail("stroke points are [wx, wy] pairs");
+        if (!IsCoordinate(p[0]) || !IsCoordinate(p[1]))
+          return fail("stroke points must lie within -1e6 to 1e6");
+      }
     } else if (!v.is_string()) {
       return fail("\"stroke\" is a list of points or a name such as \"hint\"");
     }
-    if (j.contains("duration") && (!j["duration"].is_number() || j["duration"].get<double>() < 0))
-      return fail("\"duration\" must be a number >= 0");
+    if (j.contains("duration") && !InRange(j["duration"], 0, kMaxSeconds))
+      return fail("\"duration\" must be a number from 0 to 86400");
   } else if (kind == "fingers") {
-    if (!v.is_number_integer() || v.get<int>() < 0) return fail("\"fingers\" must be a count");
+    if (!v.is_number_integer() || !InRange(v, 0, kMaxFingers))
+      return fail("\"fingers\" must be a count from 0 to 10");
   } else if (kind == "reachability") {
     if (!v.is_string() || (v != "none" && v != "carrier" && v != "local"))
       return fail("\"reachability\" must be \"none\", \"carrier\" or \"local\"");
@@ -100,10 +122,10 @@ bool InputScript::Parse(const std::string& text, const std::string& label, std::
   while (std::getline(in, raw)) {
     ++number;
     if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
-    json j = json::parse(raw, nullptr, false);
+    json j;
     std::string kind, why;
-    if (j.is_discarded()) why = "not valid JSON";
-    if (why.empty()) Validate(j, kind, &why);
+    if (platform::ParseJsonCapped(raw, false, platform::kMaxJsonDepth, &j, &why))
+      Validate(j, kind, &why);
     if (!why.empty()) {
       if (error) *error = label + " line " + std::to_string(number) + ": " + why;
       return false;

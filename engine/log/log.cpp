@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "engine/log/redact.h"
 #include "engine/log/trace.h"
 
 namespace engine::log {
@@ -28,8 +29,12 @@ State& Get() {
 
 }  // namespace
 
-void Write(Level level, std::string_view msg) {
+void Write(Level level, std::string_view text) {
   State& s = Get();
+  // Addresses in messages come from settings and remote data; their secrets stay out of
+  // every copy of the line.
+  const std::string redacted = RedactUrls(text);
+  const std::string_view msg = redacted;
   if (s.toStderr) {
     if (level == Level::Error)
       s.logger->error("{}", msg);

@@ -1,6 +1,7 @@
 #pragma once
 // Plain and error-level log lines. Every line goes to stderr (unless muted), to the trace
-// and to every registered listener.
+// and to every registered listener, with the user info and query of any URL in it
+// replaced by "***".
 #include <functional>
 #include <string>
 #include <string_view>

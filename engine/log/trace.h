@@ -12,6 +12,8 @@ using Record = nlohmann::ordered_json;
 bool Open(const std::string& path, std::string* error);
 void Close();
 bool IsOpen();
+/// True once a record could not be written (told once on stderr; the trace stopped).
+bool Failed();
 
 /// The frame stamp of the following records; set by the frame loop.
 void SetClock(long long frame, double time);

@@ -51,7 +51,8 @@ void CapsuleCollider2D::AppendShapeKey(std::vector<float>& key) const {
 
 ZEN_REGISTER(CapsuleCollider2D, Collider2D) {
   type.Field("size", &CapsuleCollider2D::size);
-  type.Field("direction", &CapsuleCollider2D::direction);
+  type.Field("direction", &CapsuleCollider2D::direction)
+      .Range(0, static_cast<int>(CapsuleDirection::Horizontal));
 }
 
 }  // namespace engine

@@ -381,7 +381,7 @@ float RigidBody2D::rotation() const {
 }
 
 ZEN_REGISTER(RigidBody2D, Component) {
-  type.Field("bodyType", &RigidBody2D::bodyType);
+  type.Field("bodyType", &RigidBody2D::bodyType).Range(0, static_cast<int>(BodyType::Static));
   type.Field("gravityScale", &RigidBody2D::gravityScale);
   type.Field("linearDamping", &RigidBody2D::linearDamping);
   type.Field("angularDamping", &RigidBody2D::angularDamping);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/log/log.h"
+#include "engine/log/redact.h"
 #include "engine/log/trace.h"
 
 namespace engine::platform {
@@ -156,7 +157,8 @@ bool OpenUrl(const std::string& address) {
   }
   if (GetMode() == Mode::Headless) {
     trace::Record r;
-    r["open_url"] = address;
+    // The address opened is the record; only a password in it stays out of the trace.
+    r["open_url"] = log::RedactUrls(address, log::Redact::UserInfo);
     trace::Write(std::move(r));
     return true;
   }

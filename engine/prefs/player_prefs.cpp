@@ -49,6 +49,9 @@ bool PlayerPrefs::SetInt(std::string_view key, int value) { return Use()->SetInt
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   return Use()->SetString(key, value);
 }
+bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  return Use()->SetInts(values);
+}
 bool PlayerPrefs::DeleteKey(std::string_view key) { return Use()->DeleteKey(key); }
 bool PlayerPrefs::DeleteAll() { return Use()->DeleteAll(); }
 std::vector<PrefEntry> PlayerPrefs::Keys() { return Use()->Keys(); }

@@ -24,6 +24,8 @@ class PlayerPrefs {
   /// Setters return false when the value could not be written to the file.
   static bool SetInt(std::string_view key, int value);
   static bool SetString(std::string_view key, std::string_view value);
+  /// Writes every pair in one transaction (all or none survive a kill).
+  static bool SetInts(const std::vector<std::pair<std::string, int>>& values);
   static bool DeleteKey(std::string_view key);
   static bool DeleteAll();
   /// Every key with its value, sorted by key.

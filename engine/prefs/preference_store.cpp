@@ -43,9 +43,16 @@ PreferenceStore::PreferenceStore(std::string path)
   fs::path parent = fs::path(path_).parent_path();
   std::error_code ec;
   if (!parent.empty()) fs::create_directories(parent, ec);
+  // A pipe, a device or a folder in the store's place would block or fail every open; it
+  // moves aside like a damaged file.
+  if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec)) {
+    MoveAsideAndRestart("not a regular file");
+    return;
+  }
   switch (db_->Open(path_)) {
     case PrefsDatabase::OpenResult::Ok:
       persistent_ = true;
+      ReportSetAside();
       break;
     case PrefsDatabase::OpenResult::Corrupt:
       MoveAsideAndRestart(db_->error());
@@ -54,6 +61,13 @@ PreferenceStore::PreferenceStore(std::string path)
       KeepInMemory("open", db_->error());
       break;
   }
+}
+
+void PreferenceStore::ReportSetAside() const {
+  for (const auto& v : db_->setAside())
+    log::Error("Preference store " + path_ + ": \"" + v.key + "\" held " + v.what +
+               ", not an integer or a text; kept aside in the table prefs_aside, the key reads "
+               "as absent");
 }
 
 void PreferenceStore::UseMemory(const std::vector<PrefEntry>& entries) const {
@@ -98,7 +112,7 @@ void PreferenceStore::MoveAsideAndRestart(std::string reason) const {
     if (fs::exists(path_ + suffix, ignored)) fs::rename(path_ + suffix, aside + suffix, ignored);
   }
   auto fresh = std::make_unique<PrefsDatabase>();
-  if (fresh->Open(path_) == PrefsDatabase::OpenResult::Ok) {
+  if (!fs::exists(path_, ec) && fresh->Open(path_) == PrefsDatabase::OpenResult::Ok) {
     db_ = std::move(fresh);
     persistent_ = true;
     log::Error("Preference store " + path_ + " is unreadable (" + reason + "); moved it to " +
@@ -161,6 +175,12 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
   std::lock_guard lock(mutex_);
   PrefValue v{std::string(value)};
   return Run([&] { return db_->Set(key, v); }, "write") && persistent_;
+}
+
+bool PreferenceStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  std::lock_guard lock(mutex_);
+  std::vector<PrefEntry> entries(values.begin(), values.end());
+  return Run([&] { return db_->SetAll(entries); }, "write") && persistent_;
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {

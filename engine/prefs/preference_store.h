@@ -3,7 +3,11 @@
 // SQLite file. Every write is committed before the setter returns, so a killed process
 // loses nothing it was told was written.
 //
-// A corrupt or unreadable file is moved aside (with its -wal and -shm files) and replaced by
+// A stored value of another type (a real number, a blob, an integer beyond int range) is
+// moved into the table prefs_aside at opening, with one error line, and reads as absent.
+//
+// A corrupt or unreadable file (also a database of another program, a pipe or a folder in
+// its place) is moved aside (with its -wal and -shm files) and replaced by
 // an empty store, reported by one error line. Any other failure (read-only folder, file
 // locked by another process) deletes nothing: it is logged once and the store keeps its
 // values in memory for the rest of the run.
@@ -38,6 +42,8 @@ class PreferenceStore {
   /// it still holds for this run.
   bool SetInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
+  /// Writes every pair in one transaction: after a kill, all of them or none are stored.
+  bool SetInts(const std::vector<std::pair<std::string, int>>& values);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
@@ -62,6 +68,8 @@ class PreferenceStore {
   void MoveAsideAndRestart(std::string reason) const;
   void KeepInMemory(const char* action, std::string reason) const;
   void UseMemory(const std::vector<PrefEntry>& entries) const;
+  /// One error line per value the database moved aside at opening.
+  void ReportSetAside() const;
 
   std::string path_;
   // Replaced when the store restarts or moves to memory, hence mutable behind the lock.

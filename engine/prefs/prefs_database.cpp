@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <climits>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -68,6 +69,12 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenInMemory() {
 }
 
 PrefsDatabase::OpenResult PrefsDatabase::OpenForReading(const std::string& path) {
+  // Opening a pipe or a device would block or read garbage.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    error_ = "not a regular file";
+    return OpenResult::Failed;
+  }
   if (OpenWith(path, SQLITE_OPEN_READONLY, false) == OpenResult::Ok) return OpenResult::Ok;
   // A WAL file cannot be read where its -shm cannot be created (a read-only folder) unless
   // it is opened as immutable; the main file then holds every value of a closed store.
@@ -104,19 +111,29 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenWith(const std::string& name, int f
     rc = Exec("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=FULL");
   }
-  if (rc == SQLITE_OK && creating) rc = Exec(kSchema);
   bool healthy = true;
   if (rc == SQLITE_OK && durable) rc = QuickCheck(&healthy);
   if (rc == SQLITE_OK && !healthy) {
     Close(false);
     return OpenResult::Corrupt;
   }
+  // Another program's database is never adopted (our table would be added to it).
+  bool alien = false;
+  if (rc == SQLITE_OK && durable) rc = CheckForeign(&alien);
+  if (rc == SQLITE_OK && alien) {
+    error_ = "a database without a preference table";
+    Close(false);
+    return OpenResult::Corrupt;
+  }
+  if (rc == SQLITE_OK && creating) rc = Exec(kSchema);
   bool foreign = false;
   if (rc == SQLITE_OK) {
     rc = PrepareStatements();
     // A database without our table, or with another one of that name, is not a store file.
     foreign = rc == SQLITE_ERROR && creating;
   }
+  setAside_.clear();
+  if (rc == SQLITE_OK && durable) rc = MoveAsideWrongTypes();
   if (rc == SQLITE_OK) return OpenResult::Ok;
 
   bool corrupt = IsCorruption(rc) || foreign;
@@ -142,6 +159,62 @@ int PrefsDatabase::QuickCheck(bool* healthy) {
   if (rc != SQLITE_OK) return Fail(rc);
   *healthy = problem.empty() && rows == 1;
   if (!*healthy) error_ = problem.empty() ? "damaged" : problem;
+  return SQLITE_OK;
+}
+
+int PrefsDatabase::CheckForeign(bool* foreign) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = Prepare(
+      "SELECT count(*), coalesce(sum(name='prefs'),0) FROM sqlite_schema WHERE type='table'",
+      &stmt);
+  if (rc != SQLITE_OK) return rc;
+  rc = Step(stmt);
+  if (rc == SQLITE_ROW)
+    *foreign = sqlite3_column_int(stmt, 0) > 0 && sqlite3_column_int(stmt, 1) == 0;
+  int done = sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return rc;
+  return done == SQLITE_OK ? SQLITE_OK : Fail(done);
+}
+
+int PrefsDatabase::MoveAsideWrongTypes() {
+  constexpr const char* kWrong =
+      "typeof(value) NOT IN ('integer','text') OR "
+      "(typeof(value)='integer' AND (value < -2147483648 OR value > 2147483647))";
+  sqlite3_stmt* find = nullptr;
+  int rc = Prepare((std::string("SELECT key, typeof(value), quote(value) FROM prefs WHERE ") +
+                    kWrong + " ORDER BY key")
+                       .c_str(),
+                   &find);
+  if (rc != SQLITE_OK) return rc;
+  std::vector<SetAside> found;
+  while ((rc = Step(find)) == SQLITE_ROW) {
+    auto text = [&](int col) {
+      auto* t = reinterpret_cast<const char*>(sqlite3_column_text(find, col));
+      return std::string(t ? t : "", sqlite3_column_bytes(find, col));
+    };
+    std::string type = text(1), value = text(2);
+    if (value.size() > 40) value = value.substr(0, 40) + "...";
+    found.push_back({text(0), type == "integer" ? "the integer " + value + " beyond int range"
+                                                : "a " + type + " value " + value});
+  }
+  sqlite3_finalize(find);
+  if (rc != SQLITE_DONE) return rc;
+  if (found.empty()) return SQLITE_OK;
+  // Kept as they were, for the player or a tool to recover; the game's key reads as absent
+  // and a later write cannot destroy the original.
+  std::string move =
+      std::string(
+          "BEGIN IMMEDIATE;"
+          "CREATE TABLE IF NOT EXISTS prefs_aside(key TEXT NOT NULL, value ANY, "
+          "found TEXT NOT NULL) STRICT;"
+          "INSERT INTO prefs_aside SELECT key, value, datetime('now') FROM prefs WHERE ") +
+      kWrong + "; DELETE FROM prefs WHERE " + kWrong + "; COMMIT;";
+  rc = Exec(move.c_str());
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  }
+  setAside_ = std::move(found);
   return SQLITE_OK;
 }
 
@@ -212,6 +285,21 @@ int PrefsDatabase::Set(std::string_view key, const PrefValue& value) {
   sqlite3_reset(set_);
   sqlite3_clear_bindings(set_);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int PrefsDatabase::SetAll(const std::vector<PrefEntry>& entries) {
+  if (!db_) return SQLITE_MISUSE;
+  int rc = Exec("BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return rc;
+  for (const auto& [key, value] : entries)
+    if ((rc = Set(key, value)) != SQLITE_OK) break;
+  if (rc == SQLITE_OK) rc = Exec("COMMIT");
+  if (rc != SQLITE_OK) {
+    std::string why = error_;  // the rollback must not hide the reason
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    error_ = why;
+  }
+  return rc;
 }
 
 int PrefsDatabase::Delete(std::string_view key) {

@@ -42,6 +42,8 @@ class PrefsDatabase {
   /// type than integer or text.
   int Get(std::string_view key, std::optional<PrefValue>* value);
   int Set(std::string_view key, const PrefValue& value);
+  /// Writes every entry in one transaction: all of them or none.
+  int SetAll(const std::vector<PrefEntry>& entries);
   int Delete(std::string_view key);
   int DeleteAll();
   /// Every integer and text value, sorted by key.
@@ -52,12 +54,23 @@ class PrefsDatabase {
   /// The reason of the last failure, e.g. "file is not a database".
   const std::string& error() const { return error_; }
 
+  /// Values found at Open that are neither an integer in int range nor a text: each moved,
+  /// untouched, from the table into "prefs_aside", with what it was (`what`).
+  struct SetAside {
+    std::string key;
+    std::string what;
+  };
+  const std::vector<SetAside>& setAside() const { return setAside_; }
+
   static bool IsCorruption(int rc);
 
  private:
   /// `durable`: the store's own file, journalled, synced and checked.
   OpenResult OpenWith(const std::string& name, int flags, bool durable);
   int QuickCheck(bool* healthy);
+  /// Sets `foreign` when the file holds tables but none of ours.
+  int CheckForeign(bool* foreign);
+  int MoveAsideWrongTypes();
   int PrepareStatements();
   int Exec(const char* sql);
   int Prepare(const char* sql, sqlite3_stmt** stmt);
@@ -70,6 +83,7 @@ class PrefsDatabase {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* list_ = nullptr;
   std::string error_;
+  std::vector<SetAside> setAside_;
 };
 
 }  // namespace engine

@@ -133,8 +133,8 @@ ZEN_REGISTER(ParticleSystem, Drawable) {
   type.Field("playOnAwake", &ParticleSystem::playOnAwake);
   type.Field("loop", &ParticleSystem::loop);
   type.Field("duration", &ParticleSystem::duration);
-  type.Field("emissionRate", &ParticleSystem::emissionRate);
-  type.Field("burstCount", &ParticleSystem::burstCount);
+  type.Field("emissionRate", &ParticleSystem::emissionRate).Range(0, 10000);
+  type.Field("burstCount", &ParticleSystem::burstCount).Range(0, 10000);
   type.Field("lifetime", &ParticleSystem::lifetime);
   type.Field("startSpeed", &ParticleSystem::startSpeed);
   type.Field("direction", &ParticleSystem::direction);
@@ -145,7 +145,7 @@ ZEN_REGISTER(ParticleSystem, Drawable) {
   type.Field("startColor", &ParticleSystem::startColor);
   type.Field("endColor", &ParticleSystem::endColor);
   type.Field("gravity", &ParticleSystem::gravity);
-  type.Field("maxParticles", &ParticleSystem::maxParticles);
+  type.Field("maxParticles", &ParticleSystem::maxParticles).Range(0, 10000);
   type.Field("seed", &ParticleSystem::seed);
   type.Field("sprite", &ParticleSystem::sprite);
 }

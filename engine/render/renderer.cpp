@@ -4,7 +4,11 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/log/log.h"
 #include "engine/render/letterbox.h"
@@ -284,6 +288,85 @@ void Renderer::Present() {
   impl_->Evict();
 }
 
+namespace {
+
+// An SDL stream that appends to a byte buffer, so the PNG is encoded in memory and written
+// with every error seen (SDL's file stream drops the errors of its last writes).
+Sint64 BufferSize(SDL_RWops* rw) {
+  return static_cast<Sint64>(
+      static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 BufferSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  auto* pos = static_cast<size_t*>(rw->hidden.unknown.data2);
+  Sint64 base = whence == RW_SEEK_SET   ? 0
+                : whence == RW_SEEK_CUR ? static_cast<Sint64>(*pos)
+                                        : BufferSize(rw);
+  if (base + offset < 0) return SDL_SetError("seek before the start");
+  *pos = static_cast<size_t>(base + offset);
+  return static_cast<Sint64>(*pos);
+}
+size_t BufferWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  auto* bytes = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+  auto* pos = static_cast<size_t*>(rw->hidden.unknown.data2);
+  size_t n = size * count;
+  if (bytes->size() < *pos + n) bytes->resize(*pos + n);
+  std::memcpy(bytes->data() + *pos, data, n);
+  *pos += n;
+  return count;
+}
+size_t BufferRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int BufferClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+bool EncodePng(SDL_Surface* s, std::vector<unsigned char>& bytes, std::string* error) {
+  size_t pos = 0;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  rw->size = BufferSize;
+  rw->seek = BufferSeek;
+  rw->read = BufferRead;
+  rw->write = BufferWrite;
+  rw->close = BufferClose;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->hidden.unknown.data2 = &pos;
+  if (IMG_SavePNG_RW(s, rw, 1) != 0) {
+    if (error) *error = IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+/// Writes `bytes` to `path`, checking every write and the close; a partial file is removed.
+bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes,
+              std::string* error) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  int err = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(err ? err : EIO);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  }
+  return ok;
+}
+
+}  // namespace
+
 bool WriteRgbPng(const std::string& path, const unsigned char* rgb, int width, int height,
                  std::string* error) {
   if (!rgb || width <= 0 || height <= 0) {
@@ -297,13 +380,10 @@ bool WriteRgbPng(const std::string& path, const unsigned char* rgb, int width, i
     if (error) *error = SDL_GetError();
     return false;
   }
-  int rc = IMG_SavePNG(s, path.c_str());
+  std::vector<unsigned char> bytes;
+  bool encoded = EncodePng(s, bytes, error);
   SDL_FreeSurface(s);
-  if (rc != 0) {
-    if (error) *error = "cannot write " + path + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return encoded && WriteAll(path, bytes, error);
 }
 
 }  // namespace engine

@@ -68,7 +68,7 @@ void ShapeRenderer::Draw(DrawContext& ctx) {
 }
 
 ZEN_REGISTER(ShapeRenderer, Drawable) {
-  type.Field("kind", &ShapeRenderer::kind);
+  type.Field("kind", &ShapeRenderer::kind).Range(0, static_cast<int>(ShapeKind::Capsule));
   type.Field("points", &ShapeRenderer::points);
   type.Field("size", &ShapeRenderer::size);
   type.Field("radius", &ShapeRenderer::radius);

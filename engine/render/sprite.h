@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/field_codec.h"
+#include "engine/scene/resources.h"
 
 namespace engine {
 
@@ -28,6 +29,9 @@ struct FieldCodec<Sprite> {
       if (err) *err = "expected an asset path text or null";
       return false;
     }
+    if (!j.get_ref<const std::string&>().empty() &&
+        !Resources::IsAssetPath(j.get<std::string>(), err))
+      return false;
     v = Sprite(j.get<std::string>());
     return true;
   }

@@ -52,8 +52,9 @@ void TextRenderer::Draw(DrawContext& ctx) {
 ZEN_REGISTER(TextRenderer, Drawable) {
   type.Field("text", &TextRenderer::text);
   type.Field("fontSize", &TextRenderer::fontSize);
-  type.Field("font", &TextRenderer::font);
-  type.Field("alignment", &TextRenderer::alignment);
+  type.Field("font", &TextRenderer::font).AssetPath();
+  type.Field("alignment", &TextRenderer::alignment)
+      .Range(0, static_cast<int>(TextAlignment::Right));
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/scene/field_codec.h"
 
+#include <cmath>
+
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -10,7 +12,47 @@ bool ReadNumber(const nlohmann::json& j, double& out, std::string* err) {
     if (err) *err = "expected a number";
     return false;
   }
-  out = j.get<double>();
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > kMaxSceneNumber) {
+    if (err) *err = "expected a number between -1e6 and 1e6, found " + j.dump();
+    return false;
+  }
+  out = d;
+  return true;
+}
+
+bool ReadInteger(const nlohmann::json& j, long long lo, long long hi, long long& out,
+                 std::string* err) {
+  if (!j.is_number()) {
+    if (err) *err = "expected a number";
+    return false;
+  }
+  bool inRange;
+  long long v = 0;
+  if (j.is_number_unsigned()) {
+    auto u = j.get<unsigned long long>();
+    inRange = hi >= 0 && u <= static_cast<unsigned long long>(hi);
+    v = inRange ? static_cast<long long>(u) : 0;
+  } else if (j.is_number_integer()) {
+    v = j.get<long long>();
+    inRange = v >= lo && v <= hi;
+  } else {
+    double d = j.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d)) {
+      if (err) *err = "expected an integer";
+      return false;
+    }
+    // Compared as doubles: the conversion of an out-of-range value is undefined.
+    inRange = std::fabs(d) < 9e18 && d >= static_cast<double>(lo) && d <= static_cast<double>(hi);
+    v = inRange ? static_cast<long long>(d) : 0;
+  }
+  if (!inRange) {
+    if (err)
+      *err = "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) +
+             ", found " + j.dump();
+    return false;
+  }
+  out = v;
   return true;
 }
 
@@ -20,11 +62,13 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, std::string* err) {
     return false;
   }
   for (int i = 0; i < n; ++i) {
+    double d;
     if (!j[i].is_number()) {
       if (err) *err = "expected a list of " + std::to_string(n) + " numbers";
       return false;
     }
-    out[i] = j[i].get<float>();
+    if (!ReadNumber(j[i], d, err)) return false;
+    out[i] = static_cast<float>(d);
   }
   return true;
 }

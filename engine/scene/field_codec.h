@@ -1,6 +1,7 @@
 #pragma once
 // How each field type is read from scene data, written to a snapshot and copied by
 // Instantiate. A new field type adds a FieldCodec specialisation next to its own header.
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
@@ -33,7 +34,14 @@ inline bool Fail(std::string* err, const char* why) {
   if (err) *err = why;
   return false;
 }
+/// Largest magnitude of a decimal number in scene data: far beyond any scene, and small
+/// enough that physics and rendering never overflow a float with it.
+constexpr double kMaxSceneNumber = 1e6;
+/// A finite number within ±kMaxSceneNumber.
 bool ReadNumber(const nlohmann::json& j, double& out, std::string* err);
+/// An integral number within [lo, hi].
+bool ReadInteger(const nlohmann::json& j, long long lo, long long hi, long long& out,
+                 std::string* err);
 bool ReadFloats(const nlohmann::json& j, float* out, int n, std::string* err);
 /// "#id" → object; null JSON → null. False with a reason for anything else.
 bool ReadObjectRef(const nlohmann::json& j, const LoadContext& ctx, GameObject*& out,
@@ -58,11 +66,19 @@ template <class N>
 struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
   static const char* Name() { return std::is_integral_v<N> ? "int" : "float"; }
   static bool Read(const nlohmann::json& j, N& v, const LoadContext&, std::string* err) {
-    double d;
-    if (!codec_detail::ReadNumber(j, d, err)) return false;
-    if (std::is_integral_v<N> && d != static_cast<double>(static_cast<long long>(d)))
-      return codec_detail::Fail(err, "expected an integer");
-    v = static_cast<N>(d);
+    if constexpr (std::is_integral_v<N>) {
+      static_assert(sizeof(N) <= sizeof(long long) && !std::is_same_v<N, unsigned long long> &&
+                    !std::is_same_v<N, unsigned long>);
+      long long i;
+      if (!codec_detail::ReadInteger(j, std::numeric_limits<N>::min(),
+                                     std::numeric_limits<N>::max(), i, err))
+        return false;
+      v = static_cast<N>(i);
+    } else {
+      double d;
+      if (!codec_detail::ReadNumber(j, d, err)) return false;
+      v = static_cast<N>(d);
+    }
     return true;
   }
   static nlohmann::json Write(const N& v) { return v; }
@@ -72,9 +88,14 @@ struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Name() { return "enum"; }
+  // The declaring type gives the valid values with TypeBuilder::Range.
   static bool Read(const nlohmann::json& j, E& v, const LoadContext&, std::string* err) {
+    long long i;
     if (!j.is_number_integer()) return codec_detail::Fail(err, "expected an integer");
-    v = static_cast<E>(j.get<int>());
+    if (!codec_detail::ReadInteger(j, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max(), i, err))
+      return false;
+    v = static_cast<E>(i);
     return true;
   }
   static nlohmann::json Write(const E& v) { return static_cast<int>(v); }

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
+
+#include "engine/platform/file_read.h"
 
 namespace engine {
 namespace {
@@ -31,6 +32,13 @@ void Resources::SetAssetDir(const std::string& dir) {
 
 std::string Resources::FullPath(const std::string& assetPath) { return Dir() + "/" + assetPath; }
 
+bool Resources::IsAssetPath(const std::string& path, std::string* error) {
+  bool ok = !path.empty() && path[0] != '/' && path.find('\\') == std::string::npos;
+  for (const auto& part : std::filesystem::path(path)) ok &= part != "..";
+  if (!ok && error) *error = "\"" + path + "\" is not a path inside the asset folder";
+  return ok;
+}
+
 bool Resources::Exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(FullPath(path + ".json"), ec);
@@ -40,19 +48,21 @@ const nlohmann::json* Resources::LoadJson(const std::string& path, std::string* 
   auto it = Cache().find(path);
   if (it != Cache().end()) return &it->second;
   // Resource paths are relative and stay inside the asset folder.
-  if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) {
+  if (!IsAssetPath(path, nullptr)) {
     if (error) *error = "invalid resource path \"" + path + "\"";
     return nullptr;
   }
   std::string file = FullPath(path + ".json");
-  std::ifstream in(file);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
     if (error) *error = "missing resource " + path + ".json";
     return nullptr;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-  if (j.is_discarded()) {
-    if (error) *error = "unreadable resource " + path + ".json (not valid JSON)";
+  std::string text, why;
+  nlohmann::json j;
+  if (!platform::ReadFileCapped(file, platform::kMaxFileBytes, true, &text, &why) ||
+      !platform::ParseJsonCapped(text, true, platform::kMaxJsonDepth, &j, &why)) {
+    if (error) *error = "unreadable resource " + path + ".json (" + why + ")";
     return nullptr;
   }
   return &Cache().emplace(path, std::move(j)).first->second;

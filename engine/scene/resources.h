@@ -13,6 +13,9 @@ class Resources {
   static void SetAssetDir(const std::string& dir);
   /// Full file path of an asset path relative to the asset folder.
   static std::string FullPath(const std::string& assetPath);
+  /// True when `path` names a file inside the asset folder: relative, without ".." parts.
+  /// Every path that scene data gives (sprites, fonts, sounds, prefabs) must pass.
+  static bool IsAssetPath(const std::string& path, std::string* error);
   /// The parsed JSON of resource `path` (without ".json"); null with a reason on failure.
   static const nlohmann::json* LoadJson(const std::string& path, std::string* error);
   static bool Exists(const std::string& path);

@@ -18,6 +18,12 @@ struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Limits far above any hand-made scene: a file beyond them is broken or hostile, and would
+// otherwise exhaust the stack or the memory.
+constexpr int kMaxNesting = 48;           ///< children and prefab instances inside each other
+constexpr size_t kMaxObjects = 20000;     ///< objects one load creates
+constexpr size_t kMaxComponents = 60000;  ///< components one load creates
+
 const std::set<std::string> kObjectKeys = {"id",         "name",     "tag",      "layer",
                                            "active",     "position", "rotation", "scale",
                                            "components", "children", "prefab",   "params"};
@@ -56,23 +62,28 @@ class Builder : public LoadContext {
   }
 
   GameObject* BuildObject(const json& o, Transform* parent, const std::string& scope, int depth) {
-    if (depth > 32) Fail(Label(o), "", "prefabs nested too deeply");
+    if (depth > kMaxNesting)
+      Fail(Label(o), "", "objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
     if (!o.is_object()) Fail("?", "", "an object must be a JSON object");
     std::string label = Label(o);
     for (auto& [k, v] : o.items())
       if (!kObjectKeys.count(k)) Fail(label, "", "unknown key \"" + k + "\"");
+    // Both name the object, so both are checked before either is used.
+    for (const char* key : {"id", "name"})
+      if (o.contains(key) && !o[key].is_string()) Fail(label, key, "expected a text");
+    if (o.contains("id") && ids_.count(scope + o["id"].get<std::string>()))
+      Fail(label, "id", "duplicate id \"" + o["id"].get<std::string>() + "\"");
     GameObject* obj = nullptr;
     if (o.contains("prefab")) {
       obj = BuildPrefab(o, parent, scope, depth, label);
     } else {
+      if (created_.size() >= kMaxObjects)
+        Fail(label, "", "more than " + std::to_string(kMaxObjects) + " objects in one load");
       obj = scene_.CreateObjectDeferred(o.value("name", o.value("id", std::string("GameObject"))),
                                         parent);
       created_.emplace_back(obj);
     }
-    if (o.contains("id")) {
-      if (!o["id"].is_string()) Fail(label, "id", "expected a text");
-      ids_[scope + o["id"].get<std::string>()] = obj;
-    }
+    if (o.contains("id")) ids_[scope + o["id"].get<std::string>()] = obj;
     ApplyObjectKeys(o, obj, label);
     if (o.contains("components")) {
       if (!o["components"].is_array()) Fail(label, "components", "expected a list");
@@ -83,7 +94,7 @@ class Builder : public LoadContext {
     }
     if (o.contains("children")) {
       if (!o["children"].is_array()) Fail(label, "children", "expected a list");
-      for (auto& ch : o["children"]) BuildObject(ch, obj->transform(), scope, depth);
+      for (auto& ch : o["children"]) BuildObject(ch, obj->transform(), scope, depth + 1);
     }
     return obj;
   }
@@ -165,10 +176,14 @@ class Builder : public LoadContext {
     }
     if (o.contains("layer")) {
       const json& l = o["layer"];
-      int layer = l.is_string() ? Layers::NameToLayer(l.get<std::string>())
-                                : (l.is_number_integer() ? l.get<int>() : -1);
+      long long layer = -1;
+      if (l.is_string())
+        layer = Layers::NameToLayer(l.get<std::string>());
+      else if (l.is_number_integer() &&
+               !codec_detail::ReadInteger(l, 0, Layers::kCount - 1, layer, nullptr))
+        layer = -1;
       if (layer < 0 || layer >= Layers::kCount) Fail(label, "layer", "unknown layer " + l.dump());
-      obj->layer = layer;
+      obj->layer = static_cast<int>(layer);
     }
     if (o.contains("active")) {
       if (!o["active"].is_boolean()) Fail(label, "active", "expected true or false");
@@ -189,7 +204,8 @@ class Builder : public LoadContext {
     if (o.contains("scale")) {
       Vec3 s{1, 1, 1};
       if (o["scale"].is_number()) {
-        float k = o["scale"].get<float>();
+        float k;
+        if (!FieldCodec<float>::Read(o["scale"], k, *this, &why)) Fail(label, "scale", why);
         s = {k, k, k};
       } else if (o["scale"].is_array() && o["scale"].size() == 2) {
         Vec2 s2;
@@ -209,6 +225,9 @@ class Builder : public LoadContext {
     std::string typeName = c["type"].get<std::string>();
     const ComponentType* type = TypeRegistry::Get().Find(typeName);
     if (!type || !type->create) Fail(label, "", "unknown component \"" + typeName + "\"");
+    if (++components_ > kMaxComponents)
+      Fail(label, "components",
+           "more than " + std::to_string(kMaxComponents) + " components in one load");
     // A prefab instance's entry of a type the prefab root already has overrides its fields.
     Component* target = nullptr;
     for (size_t i = 0; i < inherited; ++i)
@@ -227,6 +246,7 @@ class Builder : public LoadContext {
   std::string scope_;
   std::vector<PendingFields> pending_;
   std::vector<std::unique_ptr<json>> owned_;
+  size_t components_ = 0;
 
  public:
   /// Every object created so far (removed again when the load fails).

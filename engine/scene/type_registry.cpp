@@ -1,6 +1,44 @@
 #include "engine/scene/type_registry.h"
 
+#include <cstdio>
+
+#include "engine/scene/resources.h"
+
 namespace engine {
+
+namespace field_checks {
+namespace {
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+}  // namespace
+
+bool InRange(const nlohmann::json& j, double lo, double hi, std::string* err) {
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) {
+      std::string why;
+      if (!InRange(j[i], lo, hi, &why)) {
+        if (err) *err = "item " + std::to_string(i) + ": " + why;
+        return false;
+      }
+    }
+    return true;
+  }
+  if (!j.is_number()) return true;  // the field's own codec has judged the type
+  double v = j.get<double>();
+  if (v >= lo && v <= hi) return true;
+  if (err)
+    *err = "expected a value from " + Number(lo) + " to " + Number(hi) + ", found " + j.dump();
+  return false;
+}
+
+bool IsAssetPath(const nlohmann::json& j, std::string* err) {
+  if (!j.is_string() || j.get_ref<const std::string&>().empty()) return true;
+  return Resources::IsAssetPath(j.get<std::string>(), err);
+}
+}  // namespace field_checks
 
 std::vector<const FieldDesc*> ComponentType::AllFields() const {
   std::vector<const FieldDesc*> out;

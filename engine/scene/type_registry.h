@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -21,7 +23,16 @@ struct FieldDesc {
   std::function<bool(Component&, const nlohmann::json&, const LoadContext&, std::string*)> read;
   std::function<nlohmann::json(const Component&)> write;
   std::function<void(const Component&, Component&, const RemapTable&)> copy;
+  /// The valid values of a number or enum field (each item of a list), when limited.
+  std::optional<std::pair<double, double>> range;
 };
+
+namespace field_checks {
+/// False with a reason when `j` (a number, or a list of them) lies outside [lo, hi].
+bool InRange(const nlohmann::json& j, double lo, double hi, std::string* err);
+/// False with a reason when the text `j` is not a path inside the asset folder.
+bool IsAssetPath(const nlohmann::json& j, std::string* err);
+}  // namespace field_checks
 
 class ComponentType {
  public:
@@ -57,6 +68,25 @@ class TypeBuilder {
       FieldCodec<M>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, remap);
     };
     type_.ownFields.push_back(std::move(d));
+    return *this;
+  }
+  /// Limits the field declared last (a number, an enum or a list of numbers) to [lo, hi].
+  TypeBuilder& Range(double lo, double hi) {
+    FieldDesc& d = type_.ownFields.back();
+    d.range = {lo, hi};
+    d.read = [read = std::move(d.read), lo, hi](Component& c, const nlohmann::json& j,
+                                                const LoadContext& ctx, std::string* err) {
+      return read(c, j, ctx, err) && field_checks::InRange(j, lo, hi, err);
+    };
+    return *this;
+  }
+  /// The field declared last (a text) names a file inside the asset folder.
+  TypeBuilder& AssetPath() {
+    FieldDesc& d = type_.ownFields.back();
+    d.read = [read = std::move(d.read)](Component& c, const nlohmann::json& j,
+                                        const LoadContext& ctx, std::string* err) {
+      return field_checks::IsAssetPath(j, err) && read(c, j, ctx, err);
+    };
     return *this;
   }
 

@@ -8,10 +8,10 @@ namespace engine {
 
 ZEN_REGISTER(UIText, Component) {
   type.Field("text", &UIText::text);
-  type.Field("font", &UIText::font);
+  type.Field("font", &UIText::font).AssetPath();
   type.Field("fontSize", &UIText::fontSize);
   type.Field("color", &UIText::color);
-  type.Field("alignment", &UIText::alignment);
+  type.Field("alignment", &UIText::alignment).Range(0, static_cast<int>(TextAnchor::BottomRight));
   type.Field("wrap", &UIText::wrap);
   type.Field("raycastTarget", &UIText::raycastTarget);
 }

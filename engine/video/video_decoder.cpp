@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libswscale/swscale.h>
 }
@@ -51,7 +52,15 @@ bool VideoDecoder::Fail(const std::string& why) {
 bool VideoDecoder::Open(const std::string& path) {
   Close();
   path_ = path;
-  int r = avformat_open_input(&fmt_, path.c_str(), nullptr, nullptr);
+  // Local files only: the address may come from remote data, and FFmpeg would otherwise
+  // follow any of its protocols (network, pipes, concatenations) from it or from inside the
+  // file.
+  if (path.empty()) return Fail("no file");
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  std::string file = "file:" + path;
+  int r = avformat_open_input(&fmt_, file.c_str(), nullptr, &options);
+  av_dict_free(&options);
   if (r < 0) return Fail(AvError(r));
   if ((r = avformat_find_stream_info(fmt_, nullptr)) < 0) return Fail(AvError(r));
   const AVCodec* codec = nullptr;

@@ -282,9 +282,16 @@ TEST_F(AudioTest, SceneDataGivesAClipByPath) {
   ASSERT_NE(field, nullptr);
   AudioSource& s = *object->AddComponent<AudioSource>();
   std::string err;
-  ASSERT_TRUE(field->read(s, File("long.wav"), ctx, &err)) << err;
-  EXPECT_NEAR(s.clip.length(), 2.0, 1e-6);
-  EXPECT_EQ(field->write(s), File("long.wav"));
+  ASSERT_TRUE(field->read(s, "sounds/tick.wav", ctx, &err)) << err;
+  EXPECT_GT(s.clip.length(), 0);
+  EXPECT_EQ(field->write(s), "sounds/tick.wav");
+  // Scene data reaches no file outside the asset folder.
+  for (const std::string& outside : {File("long.wav"), std::string("../../../../etc/passwd"),
+                                     std::string("sounds/../../x.wav")}) {
+    err.clear();
+    EXPECT_FALSE(field->read(s, outside, ctx, &err)) << outside;
+    EXPECT_NE(err.find("not a path inside the asset folder"), std::string::npos) << err;
+  }
   ASSERT_TRUE(field->read(s, nullptr, ctx, &err));
   EXPECT_TRUE(s.clip.empty());
   EXPECT_FALSE(field->read(s, 3, ctx, &err));
