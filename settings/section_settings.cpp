@@ -1,6 +1,7 @@
 #include "settings/section_settings.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "engine/log/log.h"
@@ -12,11 +13,12 @@ namespace {
 
 bool IsLevel(int n) { return n >= 1 && n <= SectionSettings::TotalLevel; }
 
+// Once per bad value: the getters are read every frame by some screens.
 void ReportBadLevel(const char* key, int stored, int used) {
-  static bool reported[2] = {false, false};
-  bool& once = reported[std::string(key) == SectionSettings::LastLevelKey ? 0 : 1];
-  if (once) return;
-  once = true;
+  static std::map<std::string, int> reported;  // main thread only, like every game read
+  auto [it, fresh] = reported.try_emplace(key, stored);
+  if (!fresh && it->second == stored) return;
+  it->second = stored;
   engine::log::Error(std::string("Preference store: ") + key + " holds " + std::to_string(stored) +
                      ", not a level from 1 to " + std::to_string(SectionSettings::TotalLevel) +
                      "; using level " + std::to_string(used));

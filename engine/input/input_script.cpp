@@ -53,7 +53,6 @@ bool InputScript::Validate(const json& j, std::string& kind, std::string* why) c
   };
   if (!j.is_object()) return fail("each line must be a JSON object");
   if (!IsNumber(j, "t") || j["t"].get<double>() < 0) return fail("\"t\" must be a time >= 0");
-  if (!std::isfinite(j["t"].get<double>())) return fail("\"t\" must be a finite time");
   for (const char* key : {"x", "y", "wx", "wy"})
     if (IsNumber(j, key) && !IsCoordinate(j[key]))
       return fail(std::string("\"") + key + "\" must lie within -1e6 to 1e6");

@@ -20,7 +20,7 @@ struct LoadError : std::runtime_error {
 
 // Limits far above any hand-made scene: a file beyond them is broken or hostile, and would
 // otherwise exhaust the stack or the memory.
-constexpr int kMaxNesting = 48;           ///< children and prefab instances inside each other
+constexpr int kMaxNesting = 32;           ///< children and prefab instances inside each other
 constexpr size_t kMaxObjects = 20000;     ///< objects one load creates
 constexpr size_t kMaxComponents = 60000;  ///< components one load creates
 

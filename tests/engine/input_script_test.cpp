@@ -22,12 +22,28 @@ TEST(InputScript, RejectsBadLinesWithFileAndLineNumber) {
       {"{\"t\":0,\"jump\":true}", "unknown key \"jump\""},
       {"{\"t\":0,\"tap\":\"A\",\"quit\":true}", "one action"},
       {"{\"t\":0,\"reachability\":\"wifi\"}", "\"reachability\" must be"},
+      // Values that would overflow a frame count, a float or the stack further on.
+      {"{\"t\":0,\"stroke\":[[1,2]],\"duration\":3.6e7}", "\"duration\" must be a number from 0"},
+      {"{\"t\":0,\"pointer\":\"down\",\"x\":1e39,\"y\":2}", "\"x\" must lie within"},
+      {"{\"t\":0,\"pointer\":\"down\",\"wx\":0,\"wy\":-1e7}", "\"wy\" must lie within"},
+      {"{\"t\":0,\"stroke\":[[0,0],[1e30,0]]}", "stroke points must lie within"},
+      {"{\"t\":0,\"fingers\":4294967297}", "\"fingers\" must be a count"},
   };
   for (const Case& c : cases) {
     InputScript s;
     std::string err;
     EXPECT_FALSE(s.Parse(c.text, "s.jsonl", &err)) << c.text;
-    EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+    EXPECT_NE(err.find(c.expected), std::string::npos) << c.text << ": " << err;
+  }
+  {
+    // A push object nested 100 000 deep is refused while parsing, before anything copies it.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+    deep += "1" + std::string(100000, '}');
+    InputScript s;
+    std::string err;
+    EXPECT_FALSE(s.Parse("{\"t\":0,\"push\":" + deep + "}", "s.jsonl", &err));
+    EXPECT_NE(err.find("s.jsonl line 1: nested deeper than 64 levels"), std::string::npos) << err;
   }
   InputScript ok;
   std::string err;

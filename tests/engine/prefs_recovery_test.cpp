@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +245,130 @@ TEST(PreferenceStoreRecovery, ReadOnlyFolderKeepsValuesInMemoryAndDeletesNothing
   PreferenceStore after(file);
   EXPECT_FALSE(after.HasKey("New"));
   EXPECT_EQ(after.GetInt("LastLevelKey"), 7);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+void Exec(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
+TEST(PreferenceStoreRecovery, ADatabaseWithoutThePreferenceTableIsNotAdopted) {
+  TempDir dir;
+  ErrorLines errors;
+  std::string file = dir.File("prefs.db");
+  Exec(file, "CREATE TABLE notes(x); INSERT INTO notes VALUES('keep me')");
+  PreferenceStore store(file);
+  EXPECT_TRUE(store.persistent());
+  EXPECT_TRUE(store.SetInt("k", 1));
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("a database without a preference table"), std::string::npos)
+      << errors.lines[0];
+  std::set<std::string> names = dir.Names();
+  auto aside = std::find_if(names.begin(), names.end(), [](const std::string& n) {
+    return n.starts_with("prefs.db.corrupt-");
+  });
+  ASSERT_NE(aside, names.end());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path / *aside).c_str(), &db), SQLITE_OK);
+  int tables = -1;
+  sqlite3_exec(
+      db, "SELECT count(*) FROM sqlite_schema WHERE name='prefs'",
+      [](void* out, int, char** v, char**) {
+        *static_cast<int*>(out) = std::atoi(v[0]);
+        return 0;
+      },
+      &tables, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(tables, 0) << "the other program's file is left as it was";
+}
+
+TEST(PreferenceStoreRecovery, WrongTypeValuesAreKeptAsideWithOneLineEach) {
+  TempDir dir;
+  std::string file = dir.File("prefs.db");
+  { PreferenceStore create(file); }
+  Exec(file,
+       "INSERT INTO prefs VALUES('Real', 7.5), ('Blob', x'00ff'), ('Huge', 9000000000),"
+       "('Fine', 3), ('Text', 'hi')");
+  {
+    ErrorLines errors;
+    PreferenceStore store(file);
+    ASSERT_EQ(errors.lines.size(), 3u);
+    EXPECT_NE(errors.lines[0].find("\"Blob\" held a blob value X'00FF'"), std::string::npos)
+        << errors.lines[0];
+    EXPECT_NE(errors.lines[1].find("\"Huge\" held the integer 9000000000 beyond int range"),
+              std::string::npos)
+        << errors.lines[1];
+    EXPECT_NE(errors.lines[2].find("\"Real\" held a real value 7.5"), std::string::npos)
+        << errors.lines[2];
+    EXPECT_EQ(store.GetInt("Real", -1), -1);
+    EXPECT_FALSE(store.HasKey("Huge"));
+    EXPECT_EQ(store.GetInt("Fine"), 3);
+    EXPECT_EQ(store.GetString("Text"), "hi");
+    EXPECT_TRUE(store.SetInt("Real", 8));  // the game's own write cannot destroy the original
+  }
+  ErrorLines again;
+  PreferenceStore reopened(file);
+  EXPECT_TRUE(again.lines.empty()) << "told once";
+  EXPECT_EQ(reopened.GetInt("Real"), 8);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string kept;
+  sqlite3_exec(
+      db, "SELECT group_concat(key || '=' || quote(value), ',') FROM prefs_aside ORDER BY key",
+      [](void* out, int, char** v, char**) {
+        *static_cast<std::string*>(out) = v[0] ? v[0] : "";
+        return 0;
+      },
+      &kept, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(kept, "Blob=X'00FF',Huge=9000000000,Real=7.5");
+}
+
+TEST(PreferenceStoreRecovery, APipeOrFolderInPlaceOfTheFileIsMovedAsideWithoutHanging) {
+  for (bool pipe : {true, false}) {
+    TempDir dir;
+    ErrorLines errors;
+    std::string file = dir.File("prefs.db");
+    if (pipe)
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    else
+      fs::create_directory(file);
+    PreferenceStore store(file);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(store.SetInt("k", 1));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("not a regular file"), std::string::npos) << errors.lines[0];
+    EXPECT_TRUE(fs::is_regular_file(file));
+  }
+}
+
+TEST(PreferenceStoreRecovery, SetIntsWritesAllOrNothing) {
+  TempDir dir;
+  std::string file = dir.File("prefs.db");
+  PreferenceStore store(file);
+  EXPECT_TRUE(store.SetInts({{"A", 1}, {"B", 2}}));
+  EXPECT_EQ(store.GetInt("A"), 1);
+  EXPECT_EQ(store.GetInt("B"), 2);
+  // A second connection holding the write lock makes the batch fail as a whole.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 0);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ErrorLines errors;
+  EXPECT_FALSE(store.SetInts({{"A", 10}, {"B", 20}}));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  PreferenceStore reader(file);
+  EXPECT_EQ(reader.GetInt("A"), 1);
+  EXPECT_EQ(reader.GetInt("B"), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "settings/section_settings.h"
+#include "tests/engine/error_lines.h"
 
 namespace {
 
@@ -97,6 +98,52 @@ TEST_F(SettingsStoreTest, ReadsGoToTheStoreAndIntegersAreStoredUnchanged) {
   SectionSettings::SetLastLevel(120);  // clamping is the caller's duty
   EXPECT_EQ(PlayerPrefs::GetInt("LastLevelKey"), 120);
   EXPECT_EQ(SectionSettings::TotalLevel, 96);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsStoreTest, StoredLevelsOutsideTheGameReadAsPlayableLevelsWithOneLine) {
+  engine::ErrorLines errors;
+  struct Case {
+    int last, current;  // stored; 0 = absent
+    int wantLast, wantCurrent;
+  } cases[] = {
+      {7, -5, 7, 7}, {7, 2147483647, 7, 7}, {-3, 0, 1, 1}, {500, 4, 96, 4}, {7, 96, 7, 96},
+  };
+  for (const Case& c : cases) {
+    PlayerPrefs::DeleteAll();
+    errors.lines.clear();
+    PlayerPrefs::SetInt(SectionSettings::LastLevelKey, c.last);
+    if (c.current) PlayerPrefs::SetInt(SectionSettings::CurrentLevelkey, c.current);
+    for (int read = 0; read < 3; ++read) {
+      EXPECT_EQ(SectionSettings::LastLevel(), c.wantLast) << c.last;
+      EXPECT_EQ(SectionSettings::CurrentLevel(), c.wantCurrent) << c.current;
+    }
+    size_t bad = (c.last < 1 || c.last > 96) + (c.current < 0 || c.current > 96);
+    EXPECT_EQ(errors.lines.size(), bad) << c.last << " " << c.current;
+    for (const std::string& line : errors.lines)
+      EXPECT_NE(line.find("not a level from 1 to 96"), std::string::npos) << line;
+    EXPECT_EQ(PlayerPrefs::GetInt(SectionSettings::LastLevelKey), c.last) << "nothing rewritten";
+  }
+}
+
+TEST_F(SettingsStoreTest, ProgressKeysAreWrittenTogether) {
+  SectionSettings::SetProgress(12, 12);
+  EXPECT_EQ(SectionSettings::LastLevel(), 12);
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 12);
+  EXPECT_FALSE(SectionSettings::IsWinAll());
+  SectionSettings::SetProgress(-1, 4);  // a replay: the frontier stays
+  EXPECT_EQ(SectionSettings::LastLevel(), 12);
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 4);
+  SectionSettings::SetProgress(96, 96, true);
+  EXPECT_TRUE(SectionSettings::IsWinAll());
+  // A reopened file holds all of them: they are one committed transaction.
+  PlayerPrefs::Open((dir_ / "prefs.db").string());
+  EXPECT_EQ(SectionSettings::LastLevel(), 96);
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 96);
+  EXPECT_TRUE(SectionSettings::IsWinAll());
 }
 
 }  // namespace
