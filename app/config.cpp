@@ -57,7 +57,13 @@ bool LoadConfig(const std::string& path, Config& out, std::string* error) {
     if (error) *error = "cannot read the config file " + path + " (" + why + ")";
     return false;
   }
+  return ParseConfig(text, path, out, error);
+}
+
+bool ParseConfig(const std::string& text, const std::string& path, Config& out,
+                 std::string* error) {
   json j;
+  std::string why;
   if (!engine::platform::ParseJsonCapped(text, false, engine::platform::kMaxJsonDepth, &j, &why) ||
       !j.is_object()) {
     if (error) *error = "the config file " + path + " is not a JSON object";

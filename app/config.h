@@ -34,5 +34,8 @@ struct Config {
 /// Reads `path` into `out`; false with a one-line reason (unreadable, bad JSON, unknown key
 /// named, wrong type).
 bool LoadConfig(const std::string& path, Config& out, std::string* error);
+/// The same from the file's text; `label` names it in the reason.
+bool ParseConfig(const std::string& text, const std::string& label, Config& out,
+                 std::string* error);
 
 }  // namespace app

@@ -37,24 +37,6 @@ const char* const kScreens[] = {"MainMenu",   "Settings",  "GamePlay",  "WinPopu
                                 "LosePopup",  "ListLevel", "RatePopup", "LoadingAdsPopup",
                                 "RewardedAd", "CrossAds"};
 
-/// The main scene with the command line's start options applied to its game controller.
-nlohmann::json MainSceneWithOptions(const nlohmann::json& doc, const ProgramOptions& o) {
-  nlohmann::json patched = doc;
-  std::function<void(nlohmann::json&)> visit = [&](nlohmann::json& obj) {
-    // Anything malformed is left as it is, for the loader to report.
-    if (!obj.is_object()) return;
-    if (obj.contains("components") && obj["components"].is_array())
-      for (auto& c : obj["components"])
-        if (c.is_object() && c.contains("type") && c["type"] == "GameController" && o.unlockAll)
-          c["unlockAllLevel"] = true;
-    if (obj.contains("children") && obj["children"].is_array())
-      for (auto& ch : obj["children"]) visit(ch);
-  };
-  if (patched.is_object() && patched.contains("objects") && patched["objects"].is_array())
-    for (auto& obj : patched["objects"]) visit(obj);
-  return patched;
-}
-
 // --- services: settings, the local ad back-end, the analytics outbox ---
 engine::platform::LocalAdBackend::Settings AdBackendSettings(const LocalAdSettings& a,
                                                              bool headless) {
@@ -265,6 +247,23 @@ void GameSession::FillSnapshot(nlohmann::ordered_json& r) const {
                      {"isCheckLoseWin", level && level->isCheckLoseWin},
                      {"isCheckShow", level && level->isCheckShow},
                      {"dist", level ? level->dist : 0.f}};
+}
+
+nlohmann::json MainSceneWithOptions(const nlohmann::json& doc, const ProgramOptions& o) {
+  nlohmann::json patched = doc;
+  std::function<void(nlohmann::json&)> visit = [&](nlohmann::json& obj) {
+    // Anything malformed is left as it is, for the loader to report.
+    if (!obj.is_object()) return;
+    if (obj.contains("components") && obj["components"].is_array())
+      for (auto& c : obj["components"])
+        if (c.is_object() && c.contains("type") && c["type"] == "GameController" && o.unlockAll)
+          c["unlockAllLevel"] = true;
+    if (obj.contains("children") && obj["children"].is_array())
+      for (auto& ch : obj["children"]) visit(ch);
+  };
+  if (patched.is_object() && patched.contains("objects") && patched["objects"].is_array())
+    for (auto& obj : patched["objects"]) visit(obj);
+  return patched;
 }
 
 int RunPlay(const ProgramOptions& options) {

@@ -31,6 +31,10 @@ class GameSession {
   std::unique_ptr<engine::Runtime> runtime_;
 };
 
+/// The main scene `doc` with the command line's start options applied to its game controller;
+/// a malformed document comes back unchanged, for the loader to report.
+nlohmann::json MainSceneWithOptions(const nlohmann::json& doc, const ProgramOptions& o);
+
 /// The `zentrovo` play form: runs until quit, the time or frame limit, or the window closes.
 int RunPlay(const ProgramOptions& options);
 

@@ -11,6 +11,7 @@
 #include "core/level.h"
 #include "engine/app/runtime.h"
 #include "engine/log/log.h"
+#include "engine/platform/file_read.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene/resources.h"
@@ -46,14 +47,17 @@ bool RenderLevel(const ProgramOptions& base, int level, bool hint, const std::st
   if (hint) lvl->UseHint();
   rt.RequestScreenshot(out);
   rt.RunFrame();
-  return std::filesystem::exists(out);
+  *error = rt.screenshotError();
+  return error->empty();
 }
 
 int RenderSceneFile(const ProgramOptions& o) {
-  std::ifstream in(o.sceneFile);
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
-  if (!in || doc.is_discarded()) {
-    std::cerr << "zentrovo: cannot read the scene file " << o.sceneFile << "\n";
+  std::string text, why;
+  nlohmann::json doc;
+  if (!engine::platform::ReadFileCapped(o.sceneFile, engine::platform::kMaxFileBytes, true, &text,
+                                        &why) ||
+      !engine::platform::ParseJsonCapped(text, true, engine::platform::kMaxJsonDepth, &doc, &why)) {
+    std::cerr << "zentrovo: cannot read the scene file " << o.sceneFile << " (" << why << ")\n";
     return 2;
   }
   engine::RuntimeOptions ro;
@@ -74,6 +78,10 @@ int RenderSceneFile(const ProgramOptions& o) {
     rt.scene().CreateObject("Main Camera")->AddComponent<engine::Camera>();
   rt.RequestScreenshot(o.outFile);
   rt.RunFrame();
+  if (!rt.screenshotError().empty()) {
+    std::cerr << "zentrovo: " << rt.screenshotError() << "\n";
+    return 1;
+  }
   return 0;
 }
 

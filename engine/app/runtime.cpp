@@ -247,8 +247,11 @@ void Runtime::RunFrame() {
     renderer_->BeginFrame();
     RenderNow();
     for (auto& path : screenshots_) {
-      std::string why;
-      if (!renderer_->SavePng(path, &why)) log::Error("screenshot: " + why);
+      screenshotError_.clear();
+      if (!renderer_->SavePng(path, &screenshotError_)) {
+        if (screenshotError_.empty()) screenshotError_ = "cannot write " + path;
+        log::Error("screenshot: " + screenshotError_);
+      }
     }
     screenshots_.clear();
     renderer_->Present();  // also headless: it ages the texture caches

@@ -52,6 +52,8 @@ class Runtime {
 
   /// Renders the next frame and writes it as a PNG (the "screenshot" input line).
   void RequestScreenshot(const std::string& path);
+  /// Why the last screenshot written could not be ("" when it was).
+  const std::string& screenshotError() const { return screenshotError_; }
   /// Draws the world and the UI now into the renderer's current target.
   void RenderNow();
 
@@ -85,6 +87,7 @@ class Runtime {
   bool sdlVideo_ = false;
   bool audioOpen_ = false;
   std::vector<std::string> screenshots_;
+  std::string screenshotError_;
   unsigned long long lastTicks_ = 0;
   Runtime* previous_ = nullptr;
 };

@@ -1,0 +1,30 @@
+// Every stored fuzz input, the seeds and each crash a fuzzer once found, replayed through
+// its target: under the sanitizer build this is the regression test of all of them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "fuzz/targets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FuzzCorpus, EveryStoredInputRunsThroughItsTarget) {
+  fs::path corpus = fs::path(ZENTROVO_SOURCE_DIR) / "fuzz" / "corpus";
+  ASSERT_TRUE(fs::is_directory(corpus));
+  for (auto& folder : fs::directory_iterator(corpus)) {
+    fuzz::Target target = fuzz::ByName(folder.path().filename().string());
+    ASSERT_NE(target, nullptr) << "no target for " << folder.path();
+    for (auto& file : fs::directory_iterator(folder)) {
+      std::ifstream in(file.path(), std::ios::binary);
+      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+      SCOPED_TRACE(file.path().string());
+      EXPECT_EQ(target(bytes.data(), bytes.size()), 0);
+    }
+  }
+}
+
+}  // namespace
