@@ -15,6 +15,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/time/scheduler.h"
+#include "services/ads_infor.h"
 
 namespace fuzz {
 namespace {
@@ -95,6 +96,18 @@ int InputScript(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int CrossAds(const uint8_t* data, size_t size) {
+  std::string text = Text(data, size);
+  std::vector<AdsInfor> list;
+  ParseCrossAdsList(text, list, nullptr);
+  if (auto stored = AdsInfor::FromJson(text)) list.push_back(*stored);
+  for (const AdsInfor& a : list) {
+    std::optional<AdsInfor> back = AdsInfor::FromJson(a.ToJson());
+    if (!back || !(*back == a)) __builtin_trap();  // a record that does not survive storing
+  }
+  return 0;
+}
+
 int Store(const uint8_t* data, size_t size) {
   Quiet();
   static const std::string dir = [] {
@@ -126,6 +139,7 @@ Target ByName(const std::string& name) {
   if (name == "config") return &Config;
   if (name == "input_script") return &InputScript;
   if (name == "store") return &Store;
+  if (name == "cross_ads") return &CrossAds;
   return nullptr;
 }
 

@@ -16,6 +16,9 @@ int MainScene(const uint8_t* data, size_t size);
 int Config(const uint8_t* data, size_t size);
 /// The --input script, applied frame by frame to a pointer.
 int InputScript(const uint8_t* data, size_t size);
+/// The "ad_inhouse" list of the remote configuration, and a stored cross-promotion record;
+/// every record read must be stored and read back unchanged.
+int CrossAds(const uint8_t* data, size_t size);
 /// The bytes of a preference store file: opened, read, written and reopened.
 int Store(const uint8_t* data, size_t size);
 

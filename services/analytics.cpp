@@ -44,8 +44,10 @@ void LogEvent(const std::string& name, const Params& params) {
   r["analytics"] = "event";
   r["name"] = name;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (auto& [k, v] : params)
-    std::visit([&list, &k](const auto& value) { list.push_back({k, value}); }, v);
+  for (const auto& param : params) {
+    const auto& key = param.first;  // clang 14 cannot capture a structured binding
+    std::visit([&list, &key](const auto& value) { list.push_back({key, value}); }, param.second);
+  }
   r["params"] = std::move(list);
   Record(std::move(r));
 }
