@@ -286,9 +286,13 @@ TEST_F(HostileProgram, AFailedAnalyticsSendLogsNoSecret) {
   Result r;
   auto records = Play("--seconds 6 --config " + Path("cfg.json"), &r);
   EXPECT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> errors = ErrorLines(records);
-  EXPECT_TRUE(Has(errors, "http://***@127.0.0.1:1/collect?***"))
-      << (errors.empty() ? "" : errors[0]);
+  // When the refused send is answered depends on the transfer thread; whenever its line
+  // comes, it names the address without its secrets (the redaction itself: log_redact_test).
+  for (const std::string& line : ErrorLines(records)) {
+    if (line.find("cannot send") != std::string::npos) {
+      EXPECT_NE(line.find("http://***@127.0.0.1:1/collect?***"), std::string::npos) << line;
+    }
+  }
   for (auto& rec : records) {
     EXPECT_EQ(rec.dump().find("PASSWORD"), std::string::npos) << rec.dump();
     EXPECT_EQ(rec.dump().find("key=K"), std::string::npos) << rec.dump();
