@@ -16,6 +16,8 @@
 #include "levels/level_62.h"
 #include "levels/level_63.h"
 #include "levels/level_69.h"
+#include "levels/level_73.h"
+#include "levels/level_76.h"
 #include "levels/level_77.h"
 #include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
@@ -58,7 +60,9 @@ const SceneCase kCases[] = {
        EXPECT_FALSE(s.colliders[0]->enabled()) << "the ghost shelf is not solid yet";
      }},
     {64, "Level", false, [](Level& l) { EXPECT_EQ(l.listLevelTrigger.size(), 3u); }},
+    {65, "Level", false, [](Level& l) { EXPECT_EQ(l.listLevelTrigger.size(), 2u); }},
     {66, "Level", false, [](Level& l) { EXPECT_LT(l.distLimit, 25); }},
+    {67, "Level", false, [](Level& l) { EXPECT_EQ(l.listLevelTrigger.size(), 4u); }},
     {68, "Level_8", true, [](Level& l) { EXPECT_EQ(l.listLevelTrigger.size(), 3u); }},
     {69, "Level_69", true,
      [](Level& l) {
@@ -69,6 +73,22 @@ const SceneCase kCases[] = {
        EXPECT_FALSE(l.listLevelTrigger.empty()) << "checkpoints decide the gutter's freeze";
      }},
     {70, "Level", false, [](Level& l) { EXPECT_EQ(l.listLevelTrigger.size(), 4u); }},
+    {71, "Level", false, [](Level& l) { EXPECT_LT(l.distLimit, 25); }},
+    {72, "Level", false, [](Level& l) { EXPECT_LT(l.distLimit, 25); }},
+    {73, "Level_73", true,
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_73&>(l);
+       ExpectHeld(s.ob);
+       ExpectHeld(s.ob1);
+       EXPECT_EQ(l.listLevelTrigger.size(), 3u) << "only a brace through the stars stops them";
+     }},
+    {74, "Level", false, [](Level& l) { EXPECT_EQ(l.listLevelTrigger.size(), 5u); }},
+    {76, "Level_76", true,
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_76&>(l);
+       ExpectHeld(s.rbs.at(0));
+       ASSERT_EQ(s.offLoses.size(), 1u);
+     }},
     {77, "Level_77", true, [](Level& l) { ExpectHeld(dynamic_cast<Level_77&>(l).rbs.at(0)); }},
 };
 
@@ -115,6 +135,7 @@ const WrongIdeaCase kWrongIdeas[] = {
     {69, "[[-2.5,0.55],[-1.55,0.35],[1.4,-0.52]]",
      "a gutter below the stars is not held and falls"},
     {70, "[[-2.3,0.0],[2.3,0.0]]", "a straight line meets only some of the spiral's stars"},
+    {73, "[[-1.75,-1.77],[0.5,-0.55]]", "a brace short of the last star does not stop the walls"},
     {77, "[[-1.3,-2.1],[-0.4,-1.9],[0.05,-1.75]]", "a low ramp runs the balloon into the cactus"},
 };
 
