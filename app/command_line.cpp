@@ -99,6 +99,17 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& o) {
   prefs->add_option("--data-dir", o.dataDir, "persistent data directory");
   prefs->add_option("args", o.prefsArgs, "list | get KEY | set KEY VALUE")->required();
 
+  CLI::App* solution = cli.add_subcommand("solution", "a kept winning stroke as text; replay one");
+  solution->require_subcommand(1);
+  CLI::App* solutionExport =
+      solution->add_subcommand("export", "print a level's best kept solution");
+  solutionExport->add_option("--level", o.level, "level number")
+      ->required()
+      ->check(CLI::Range(1, 96));
+  solutionExport->add_option("--data-dir", o.dataDir, "persistent data directory");
+  CLI::App* solutionVerify = solution->add_subcommand("verify", "replay a solution headless");
+  solutionVerify->add_option("code", o.solutionCode, "the solution's text")->required();
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -128,6 +139,10 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& o) {
     screen = rScreen.empty() ? screen : rScreen;
     if (!o.renderAll && o.level == 0 && o.sceneFile.empty())
       return bad("render needs --level N, --all or --scene FILE");
+  } else if (*solution) {
+    o.command = Command::Solution;
+    o.headless = true;
+    o.solutionExport = static_cast<bool>(*solutionExport);
   } else if (*prefs) {
     o.command = Command::Prefs;
     const auto& a = o.prefsArgs;

@@ -30,19 +30,6 @@ ProgramOptions RunOptions(const std::string& dataDir, uint32_t seed, RunScreen s
   return o;
 }
 
-/// A session that starts straight in `level` (the first launch goes into the stored level).
-std::unique_ptr<GameSession> StartAt(int level, const std::string& dataDir, uint32_t seed,
-                                     RunScreen screen, std::string* error) {
-  engine::PlayerPrefs::Close();  // an empty store in memory
-  engine::PlayerPrefs::SetInt("CurrentLevelKey", level);
-  engine::PlayerPrefs::SetInt("LastLevelKey", level);
-  auto s = std::make_unique<GameSession>(RunOptions(dataDir, seed, screen));
-  int code = 0;
-  if (!s->Start(error, &code)) return nullptr;
-  s->runtime().RunFrame();  // the start-up loads the level
-  return s;
-}
-
 Level* CurrentLevel() {
   GameController* gc = GameController::instance.Get();
   return gc ? gc->currentLevel.Get() : nullptr;
@@ -79,6 +66,18 @@ bool IsKnownFailing(const ProgramOptions& options, int level) {
          options.knownFailing.end();
 }
 
+std::unique_ptr<GameSession> StartSessionAt(int level, const std::string& dataDir, uint32_t seed,
+                                            RunScreen screen, std::string* error) {
+  engine::PlayerPrefs::Close();  // an empty store in memory
+  engine::PlayerPrefs::SetInt("CurrentLevelKey", level);
+  engine::PlayerPrefs::SetInt("LastLevelKey", level);
+  auto s = std::make_unique<GameSession>(RunOptions(dataDir, seed, screen));
+  int code = 0;
+  if (!s->Start(error, &code)) return nullptr;
+  s->runtime().RunFrame();  // the start-up loads the level
+  return s;
+}
+
 const char* OutcomeName(LevelRunResult::Outcome o) {
   switch (o) {
     case LevelRunResult::Outcome::Win:
@@ -96,7 +95,7 @@ LevelRunResult RunLevelOnce(int level, const StrokePlan& plan, const std::string
                             uint32_t seed, double limit, RunScreen screen) {
   LevelRunResult result;
   std::string error;
-  auto session = StartAt(level, dataDir, seed, screen, &error);
+  auto session = StartSessionAt(level, dataDir, seed, screen, &error);
   if (!session) {
     result.outcome = LevelRunResult::Outcome::Error;
     result.error = error;
@@ -126,12 +125,18 @@ LevelRunResult RunLevelOnce(int level, const StrokePlan& plan, const std::string
     result.error = error;
     return result;
   }
+  return RunUntilDecided(*session, limit);
+}
+
+LevelRunResult RunUntilDecided(GameSession& session, double limit) {
+  LevelRunResult result;
   // A CheckWin that acts is the one seen while the level is still undecided.
   bool won = false;
   int listener = engine::log::AddListener([&won](engine::log::Level, std::string_view msg) {
     Level* l = CurrentLevel();
     if (msg == "CheckWin" && l && !l->isCheckLoseWin) won = true;
   });
+  engine::Runtime& rt = session.runtime();
   engine::Scene& scene = rt.scene();
   while (scene.clock.time < limit) {
     rt.RunFrame();
@@ -149,7 +154,7 @@ LevelRunResult RunLevelOnce(int level, const StrokePlan& plan, const std::string
 
 std::vector<engine::Vec2> HintPath(int level, const std::string& dataDir, RunScreen screen) {
   std::string error;
-  auto session = StartAt(level, dataDir, 1, screen, &error);
+  auto session = StartSessionAt(level, dataDir, 1, screen, &error);
   Level* lvl = session ? CurrentLevel() : nullptr;
   return lvl ? DotsOf(*lvl) : std::vector<engine::Vec2>{};
 }
@@ -157,7 +162,7 @@ std::vector<engine::Vec2> HintPath(int level, const std::string& dataDir, RunScr
 std::vector<engine::Vec2> EmptyCornerStroke(int level, const std::string& dataDir,
                                             RunScreen screen) {
   std::string error;
-  auto session = StartAt(level, dataDir, 1, screen, &error);
+  auto session = StartSessionAt(level, dataDir, 1, screen, &error);
   if (!session || !CurrentLevel()) return {};
   engine::PhysicsWorld& world = engine::PhysicsWorld::Of(session->runtime().scene());
   // Just inside the left and right edges of the view, or of the 9:16 band on a wider screen.
@@ -208,7 +213,7 @@ LevelLayout ReadLayout(int level, const std::string& dataDir, RunScreen screen) 
   LevelLayout layout;
   layout.viewHalfWidth = 5.f * screen.width / screen.height;
   std::string error;
-  auto session = StartAt(level, dataDir, 1, screen, &error);
+  auto session = StartSessionAt(level, dataDir, 1, screen, &error);
   Level* lvl = session ? CurrentLevel() : nullptr;
   if (!lvl) return layout;
   layout.contentScale = std::min(1.f, lvl->scaleheight);

@@ -1,5 +1,6 @@
 #pragma once
 // Plays one level headless from a fresh store and reports how and when it was decided.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "engine/math/vec.h"
 
 namespace app {
+
+class GameSession;
 
 struct LevelRunResult {
   enum class Outcome { Win, Lose, Undecided, Error } outcome = Outcome::Undecided;
@@ -66,6 +69,13 @@ struct LevelLayout {
 
 /// The layout of a level on `screen`; empty hint when the level does not load.
 LevelLayout ReadLayout(int level, const std::string& dataDir, RunScreen screen = {});
+
+/// A headless session from an empty store in memory that starts straight in `level` (a
+/// first launch goes into the stored level); the level is loaded when it returns.
+std::unique_ptr<GameSession> StartSessionAt(int level, const std::string& dataDir, uint32_t seed,
+                                            RunScreen screen, std::string* error);
+/// Runs frames until the level in play is decided or the game time reaches `limit`.
+LevelRunResult RunUntilDecided(GameSession& session, double limit);
 
 const char* OutcomeName(LevelRunResult::Outcome o);
 

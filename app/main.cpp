@@ -1,9 +1,11 @@
-// zentrovo: play, autoplay every level by its hint, render a level, or edit the preferences.
+// zentrovo: play, autoplay every level by its hint, render a level, edit the preferences, or
+// export and verify a kept solution.
 #include "app/autoplay_command.h"
 #include "app/game_session.h"
 #include "app/prefs_command.h"
 #include "app/program_options.h"
 #include "app/render_command.h"
+#include "app/solution_command.h"
 
 int main(int argc, char** argv) {
   app::ProgramOptions options;
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
       return app::RunRender(options);
     case app::Command::Prefs:
       return app::RunPrefsCommand(options);
+    case app::Command::Solution:
+      return app::RunSolutionCommand(options);
     case app::Command::Play:
     default:
       return app::RunPlay(options);

@@ -6,7 +6,7 @@
 
 namespace app {
 
-enum class Command { Play, Autoplay, Render, Prefs };
+enum class Command { Play, Autoplay, Render, Prefs, Solution };
 
 struct ProgramOptions {
   Command command = Command::Play;
@@ -32,6 +32,9 @@ struct ProgramOptions {
   std::string outFile, sceneFile;
   // prefs
   std::vector<std::string> prefsArgs;
+  // solution: export --level N (level above), or verify CODE
+  bool solutionExport = false;
+  std::string solutionCode;
 };
 
 /// Parses the command line. Returns -1 to go on, or the exit status to end with (0 after

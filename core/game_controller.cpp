@@ -97,6 +97,7 @@ void GameController::LoadLevel(int id) {
   engine::GameObject* root = engine::SceneLoader::Instantiate(*scene(), path, levelParent.Get());
   loadedLevel = root;
   loadedLevelNumber = root ? id : 0;
+  loadedLevelFrame = scene()->clock.frameCount;
   currentLevel = root ? root->GetComponent<Level>() : nullptr;
   if (root && !currentLevel)
     engine::log::Error("level " + std::to_string(id) + " (" + path +

@@ -31,6 +31,8 @@ class GameController : public engine::Component {
   bool isMousePressed = false;
   /// Number of the level scene in play, 0 when none (for the trace).
   int loadedLevelNumber = 0;
+  /// Frame number of the last LoadLevel (kept solutions replay relative to it).
+  long long loadedLevelFrame = 0;
 
   void Awake() override;
   void Start() override;

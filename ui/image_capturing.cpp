@@ -11,6 +11,11 @@
 
 namespace {
 
+std::string& ShareCodeStorage() {
+  static std::string code;
+  return code;
+}
+
 std::string& CacheDirectoryStorage() {
   static std::string directory = std::filesystem::temp_directory_path().string();
   return directory;
@@ -23,6 +28,13 @@ void ImageCapturing::SetCacheDirectory(std::string directory) {
 }
 
 const std::string& ImageCapturing::CacheDirectory() { return CacheDirectoryStorage(); }
+
+void ImageCapturing::SetShareCode(std::string code) { ShareCodeStorage() = std::move(code); }
+
+std::string ImageCapturing::FullShareText() {
+  const std::string& code = ShareCodeStorage();
+  return code.empty() ? std::string(ShareText) : std::string(ShareText) + "\nMy line: " + code;
+}
 
 std::string ImageCapturing::SharedFilePath() {
   return (std::filesystem::path(CacheDirectory()) / FileName).string();
@@ -83,7 +95,7 @@ engine::Routine ImageCapturing::Capture(engine::Rect rect) {
   cachedTexture = {};
   // An earlier picture must not be shared in place of this one.
   if (written) {
-    if (!engine::platform::Share(path, ShareSubject, ShareText, ShareTitle))
+    if (!engine::platform::Share(path, ShareSubject, FullShareText(), ShareTitle))
       ShareNote::Report(path);
   } else {
     engine::log::Error("ImageCapturing: cannot write " + path + ": " + why);

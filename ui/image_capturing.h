@@ -49,6 +49,10 @@ class ImageCapturing : public engine::Component {
   static const std::string& CacheDirectory();
   /// The cache directory joined with FileName.
   static std::string SharedFilePath();
+  /// The solution code of the level just won, carried by the share text ("" for none).
+  static void SetShareCode(std::string code);
+  /// ShareText, then the solution code on a line of its own when there is one.
+  static std::string FullShareText();
 
  private:
   engine::Routine Capture(engine::Rect rect);

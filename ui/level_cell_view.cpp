@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/handler_registry.h"
+#include "settings/level_records.h"
 #include "settings/section_settings.h"
 #include "ui/game_play.h"
 #include "ui/list_level.h"
@@ -37,6 +38,11 @@ void LevelCellView::SetData(const EntryList*, int idCell) {
   if (engine::GameObject* marker = levelProcessing.Get())
     marker->SetActive(look == Look::InProgress);
   if (engine::UIButton* b = button.Get()) b->interactable = look != Look::Locked;
+  if (StarRow* row = starRow.Get()) {
+    const int best = look == Look::Passed ? LevelRecords::BestStars(ID) : 0;
+    row->gameObject()->SetActive(best > 0);
+    row->Show(best);
+  }
 }
 
 void LevelCellView::OnLevelButtonClick() {
@@ -64,5 +70,6 @@ ZEN_REGISTER(LevelCellView, engine::Component) {
   type.Field("SpriteProcessing", &LevelCellView::SpriteProcessing);
   type.Field("levelProcessing", &LevelCellView::levelProcessing);
   type.Field("button", &LevelCellView::button);
+  type.Field("starRow", &LevelCellView::starRow);
   engine::RegisterHandler<LevelCellView>("OnLevelButtonClick", &LevelCellView::OnLevelButtonClick);
 }

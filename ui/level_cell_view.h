@@ -10,6 +10,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "ui/list_level_data.h"
+#include "ui/star_row.h"
 
 class LevelCellView : public engine::Component {
   ZEN_COMPONENT(LevelCellView)
@@ -28,6 +29,8 @@ class LevelCellView : public engine::Component {
   std::string SpriteProcessing;                        ///< background of the frontier level
   engine::Handle<engine::GameObject> levelProcessing;  ///< marker of the frontier level
   engine::Handle<engine::UIButton> button;
+  /// The best stars of a passed level; hidden on the others and before a counted win.
+  engine::Handle<StarRow> starRow;
 
   /// Shows level `idCell` with the look of the stored progress; hides the content above 96.
   void SetData(const EntryList* data, int idCell);

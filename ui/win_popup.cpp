@@ -3,12 +3,17 @@
 #include "audio/sound_manager.h"
 #include "core/game_controller.h"
 #include "core/level.h"
+#include "core/solution.h"
+#include "core/stroke_recorder.h"
+#include "core/stroke_replay.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/scheduler.h"
 #include "engine/tween/tweens.h"
+#include "settings/level_records.h"
 #include "settings/section_settings.h"
 #include "ui/game_play.h"
+#include "ui/image_capturing.h"
 #include "ui/ui_controller.h"
 
 WinPopup::WinPopup() {
@@ -21,6 +26,7 @@ void WinPopup::OnOpen() {
   engine::log::Info("lv =" + std::to_string(gc ? gc->currentLevelID : 0));
   if (auto* sm = SoundManager::instance.Get()) sm->PlayWin();
   DisplayButtons();
+  KeepWin();
   AdvanceProgress();
   HoldNextButton();
   PickTitle(5);
@@ -40,6 +46,34 @@ void WinPopup::AdvanceProgress() {
   GameController* gc = GameController::instance.Get();
   if (!gc) return;
   GamePlay::AdvanceProgress(*gc, true);
+}
+
+void WinPopup::KeepWin() {
+  GameController* gc = GameController::instance.Get();
+  Level* level = gc ? gc->currentLevel.Get() : nullptr;
+  stars_ = 0;
+  if (level) {
+    stars_ = LevelStars::For(level->dist, LevelStars::ParOf(*level));
+    StrokeRecorder* recorder = StrokeRecorder::instance.Get();
+    std::optional<Solution> stroke = recorder ? recorder->LastStroke() : std::nullopt;
+    if (stroke) LevelRecords::RecordWin(gc->loadedLevelNumber, stars_, *stroke);
+    ImageCapturing::SetShareCode(stroke ? stroke->Encode() : "");
+  }
+  if (StarRow* row = starRow.Get()) row->Show(stars_);
+  if (engine::GameObject* b = buttonMyLine.Get())
+    b->SetActive(gc && LevelRecords::BestSolution(gc->loadedLevelNumber).has_value());
+}
+
+void WinPopup::OnClickShowMyLine() {
+  GameController* gc = GameController::instance.Get();
+  if (!gc) return;
+  const int level = gc->loadedLevelNumber;
+  std::optional<Solution> best = LevelRecords::BestSolution(level);
+  if (!best) return;
+  WhenCovered([level, best](ResultPopup& popup) {
+    static_cast<WinPopup&>(popup).ReplayLevel(level);
+    if (StrokeReplay* replay = StrokeReplay::instance.Get()) replay->Play(*best);
+  });
 }
 
 void WinPopup::OnClose() {
@@ -96,6 +130,9 @@ void WinPopup::OnClickButtonShare() {
 ZEN_REGISTER(WinPopup, engine::Component) {
   DescribeResultPopup(type);
   type.Field("fxWin", &WinPopup::fxWin);
+  type.Field("starRow", &WinPopup::starRow);
+  type.Field("buttonMyLine", &WinPopup::buttonMyLine);
+  engine::RegisterHandler<WinPopup>("OnClickShowMyLine", &WinPopup::OnClickShowMyLine);
   engine::RegisterHandler<WinPopup>("OnClickNextLevel", &WinPopup::OnClickNextLevel);
   engine::RegisterHandler<WinPopup>("OnClickRePlay", &WinPopup::OnClickRePlay);
   engine::RegisterHandler<WinPopup>("OnClickButtonShare", &WinPopup::OnClickButtonShare);

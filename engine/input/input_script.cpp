@@ -60,7 +60,8 @@ bool InputScript::Validate(const json& j, std::string& kind, std::string* why) c
     if (k == "t") continue;
     bool known = false;
     for (auto& name : Kinds()) known |= name == k;
-    bool extra = (k == "x" || k == "y" || k == "wx" || k == "wy" || k == "duration");
+    bool extra =
+        (k == "x" || k == "y" || k == "wx" || k == "wy" || k == "duration" || k == "perFrame");
     if (!known && !extra) return fail("unknown key \"" + k + "\"");
     if (known) {
       if (!kind.empty())
@@ -90,6 +91,8 @@ bool InputScript::Validate(const json& j, std::string& kind, std::string* why) c
     }
     if (j.contains("duration") && !InRange(j["duration"], 0, kMaxSeconds))
       return fail("\"duration\" must be a number from 0 to 86400");
+    if (j.contains("perFrame") && (!j["perFrame"].is_boolean() || !v.is_array()))
+      return fail("\"perFrame\" is true or false, for a list of points");
   } else if (kind == "fingers") {
     if (!v.is_number_integer() || !InRange(v, 0, kMaxFingers))
       return fail("\"fingers\" must be a count from 0 to 10");
@@ -134,6 +137,19 @@ bool InputScript::Parse(const std::string& text, const std::string& label, std::
   return true;
 }
 
+bool InputScript::Inject(const json& line, std::string* error) {
+  std::string kind, why;
+  if (!Validate(line, kind, &why)) {
+    if (error) *error = "input: " + why;
+    return false;
+  }
+  const double t = line["t"].get<double>();
+  size_t at = next_;
+  while (at < lines_.size() && lines_[at].t <= t) ++at;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), {t, kind, line});
+  return true;
+}
+
 Vec2 InputScript::ToScreen(const json& line) const {
   if (line.contains("x")) return {line["x"].get<float>(), line["y"].get<float>()};
   Vec2 w{line["wx"].get<float>(), line["wy"].get<float>()};
@@ -171,8 +187,10 @@ void InputScript::StartStroke(const json& line, PointerDevice& pointer, float fr
   s.cumulative.assign(s.points.size(), 0.f);
   for (size_t i = 1; i < s.points.size(); ++i)
     s.cumulative[i] = s.cumulative[i - 1] + Vec2::Distance(s.points[i - 1], s.points[i]);
+  s.perFrame = line.value("perFrame", false);
   double duration = line.value("duration", 0.5);
-  s.moveFrames = std::max(1, static_cast<int>(std::ceil(duration / frameTime - 1e-6)));
+  s.moveFrames = s.perFrame ? static_cast<int>(s.points.size()) - 1
+                            : std::max(1, static_cast<int>(std::ceil(duration / frameTime - 1e-6)));
   stroke_ = std::move(s);
   Vec2 first = stroke_->points.front();
   pointer.Push(PointerDevice::Kind::Press, worldToScreen_ ? worldToScreen_(first) : first);
@@ -183,7 +201,8 @@ void InputScript::Apply(double time, float frameTime, PointerDevice& pointer) {
     Stroke& s = *stroke_;
     ++s.frame;
     if (s.frame <= s.moveFrames) {
-      Vec2 w = AlongStroke(static_cast<float>(s.frame) / s.moveFrames);
+      Vec2 w = s.perFrame ? s.points[static_cast<size_t>(s.frame)]
+                          : AlongStroke(static_cast<float>(s.frame) / s.moveFrames);
       pointer.Push(PointerDevice::Kind::Move, worldToScreen_ ? worldToScreen_(w) : w);
     } else {
       Vec2 w = s.points.back();

@@ -30,6 +30,11 @@ class InputScript {
   void SetWorldToScreen(WorldToScreen f) { worldToScreen_ = std::move(f); }
   void SetNamedStroke(NamedStroke f) { namedStroke_ = std::move(f); }
 
+  /// Adds one line while the script runs (a replay the game starts); it applies in the
+  /// first frame whose time is at least its "t", before later lines. False with the reason
+  /// for a line that a script file could not hold either.
+  bool Inject(const nlohmann::json& line, std::string* error);
+
   /// Applies every line due at `time` and the running stroke's step for this frame.
   void Apply(double time, float frameTime, PointerDevice& pointer);
   bool finished() const { return next_ >= lines_.size() && !stroke_; }
@@ -48,6 +53,7 @@ class InputScript {
     std::vector<float> cumulative;
     int moveFrames = 1;
     int frame = 0;
+    bool perFrame = false;  // one point per frame instead of an even pace
   };
   bool Validate(const nlohmann::json& j, std::string& kind, std::string* why) const;
   void StartStroke(const nlohmann::json& line, PointerDevice& pointer, float frameTime);
