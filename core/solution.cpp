@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/level.h"
 #include "level_blocks/hint_dot.h"
 
 namespace {
 
-// Points are kept in thousandths of a world unit.
-constexpr float kUnit = 1000.f;
+// Points are kept exactly, as the bits of their floats: each coordinate as the difference
+// from the previous one's bits, which is small for a pointer that moves a few pixels.
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 void PutVarint(std::string& out, uint64_t v) {
@@ -99,7 +100,18 @@ bool FromBase64Url(const std::string& text, std::string& bytes) {
   return true;
 }
 
-int64_t Fixed(float v) { return std::llround(static_cast<double>(v) * kUnit); }
+int64_t Bits(float v) {
+  int32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+float FromBits(int64_t b) {
+  const auto bits = static_cast<int32_t>(b);
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
 
 }  // namespace
 
@@ -115,7 +127,7 @@ bool Solution::SameStroke(const Solution& other) const {
       points.size() != other.points.size())
     return false;
   for (size_t i = 0; i < points.size(); ++i)
-    if (engine::Vec2::Distance(points[i], other.points[i]) > 2 / kUnit) return false;
+    if (engine::Vec2::Distance(points[i], other.points[i]) > 0.01f) return false;
   return true;
 }
 
@@ -129,7 +141,7 @@ std::string Solution::Encode() const {
   PutVarint(bytes, points.size());
   int64_t x = 0, y = 0;
   for (const engine::Vec2& p : points) {
-    const int64_t px = Fixed(p.x), py = Fixed(p.y);
+    const int64_t px = Bits(p.x), py = Bits(p.y);
     PutSigned(bytes, px - x);
     PutSigned(bytes, py - y);
     x = px;
@@ -172,12 +184,19 @@ std::optional<Solution> Solution::Decode(const std::string& code, std::string* w
   const int count = r.Bounded(1, MaxPoints);
   if (!r.ok) return fail("the code holds values out of range");
   int64_t x = 0, y = 0;
-  const int64_t limit = static_cast<int64_t>(1000 * kUnit);  // far beyond any screen
+  const float limit = 4.f * MaxScreenSide;  // well beyond any screen
   for (int i = 0; i < count && r.ok; ++i) {
     x += r.Signed();
     y += r.Signed();
-    if (std::llabs(x) > limit || std::llabs(y) > limit) r.ok = false;
-    s.points.push_back({static_cast<float>(x / kUnit), static_cast<float>(y / kUnit)});
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) {
+      r.ok = false;
+      break;
+    }
+    const engine::Vec2 p{FromBits(x), FromBits(y)};
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > limit ||
+        std::fabs(p.y) > limit)
+      r.ok = false;
+    s.points.push_back(p);
   }
   if (!r.ok || r.at != body.size()) return fail("the code is damaged");
   return s;

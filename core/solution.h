@@ -1,6 +1,7 @@
 #pragma once
-// A kept winning stroke: the pointer's world position on every frame from the press to the
+// A kept winning stroke: the pointer's screen position on every frame from the press to the
 // release, when it started after the level was loaded, and the screen it was drawn on.
+// Screen pixels, not world units, so a replay feeds the game the very input it had.
 // Replayed frame for frame through the same input path as a finger, a headless run gives
 // the same verdict, so a solution is also a proof. As text it is one short line:
 // "Z1-" and the URL-safe base64 of a compact binary form with a checksum.
@@ -25,9 +26,9 @@ struct Solution {
   int screenWidth = 1080, screenHeight = 1920;
   int loadPhase = 0;                 ///< frame number of the level load, modulo FramePhases
   int startFrame = 0;                ///< frames from the level load to the press
-  std::vector<engine::Vec2> points;  ///< world position on each frame, press first
+  std::vector<engine::Vec2> points;  ///< screen pixels on each frame, press first
 
-  /// Length of the stroke in world units.
+  /// Length of the stroke in screen pixels.
   float Length() const;
   /// The same drawing on the same level, whenever the level was loaded (a replay of a kept
   /// solution draws its stroke again).

@@ -2,7 +2,6 @@
 
 #include "core/game_controller.h"
 #include "engine/input/pointer.h"
-#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "ui/ui_controller.h"
 
@@ -32,9 +31,7 @@ void StrokeRecorder::Update() {
   }
   // The same test as the game controller's: only a press while a level takes a drawing.
   if (ui->currentState != UIController::State::Play || !level_) return;
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera) return;
-  const engine::Vec2 world = camera->ScreenToWorldPoint({p.position.x, p.position.y, 0}).xy();
+  const engine::Vec2 at = p.position;
   const long long frame = scene()->clock.frameCount;
   if (p.down) {
     pressed_ = true;
@@ -44,11 +41,11 @@ void StrokeRecorder::Update() {
     drawing_.screenHeight = engine::Screen::height();
     drawing_.loadPhase = static_cast<int>(gc->loadedLevelFrame % Solution::FramePhases);
     drawing_.startFrame = static_cast<int>(frame - gc->loadedLevelFrame);
-    drawing_.points = {world};
+    drawing_.points = {at};
   } else if (p.held && pressed_) {
     // One past the bound is enough to know the stroke cannot be kept.
     if (static_cast<int>(drawing_.points.size()) <= Solution::MaxPoints)
-      drawing_.points.push_back(world);
+      drawing_.points.push_back(at);
   }
 }
 

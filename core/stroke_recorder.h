@@ -1,5 +1,5 @@
 #pragma once
-// Keeps the stroke of the level in play as a Solution: the pointer's world position on
+// Keeps the stroke of the level in play as a Solution: the pointer's screen position on
 // each frame from the press to the release, read exactly as the game controller reads it
 // for the line. The win popup keeps the stroke that won.
 #include <optional>

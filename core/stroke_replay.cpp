@@ -4,6 +4,7 @@
 #include "core/level.h"
 #include "engine/app/runtime.h"
 #include "engine/log/log.h"
+#include "engine/render/camera.h"
 
 engine::Handle<StrokeReplay> StrokeReplay::instance;
 
@@ -18,9 +19,11 @@ void StrokeReplay::Play(const Solution& solution) {
   pending_ = solution;
   level_ = gc->loadedLevel;
   injected_ = false;
-  if (engine::LineRenderer* g = ghost.Get()) {
+  engine::Camera* camera = engine::Camera::main();
+  if (engine::LineRenderer* g = ghost.Get(); g && camera) {
     std::vector<engine::Vec3> positions;
-    for (engine::Vec2 p : solution.points) positions.push_back({p.x, p.y, 0});
+    for (engine::Vec2 p : solution.points)
+      positions.push_back(camera->ScreenToWorldPoint({p.x, p.y, 0}));
     g->useWorldSpace = true;
     g->SetPositions(positions);
     g->gameObject()->SetActive(true);
@@ -48,6 +51,7 @@ void StrokeReplay::Update() {
   nlohmann::json line;
   line["t"] = 0;
   line["perFrame"] = true;
+  line["screen"] = true;
   nlohmann::json points = nlohmann::json::array();
   for (engine::Vec2 p : pending_->points) points.push_back({p.x, p.y});
   line["stroke"] = std::move(points);

@@ -60,8 +60,8 @@ bool InputScript::Validate(const json& j, std::string& kind, std::string* why) c
     if (k == "t") continue;
     bool known = false;
     for (auto& name : Kinds()) known |= name == k;
-    bool extra =
-        (k == "x" || k == "y" || k == "wx" || k == "wy" || k == "duration" || k == "perFrame");
+    bool extra = (k == "x" || k == "y" || k == "wx" || k == "wy" || k == "duration" ||
+                  k == "perFrame" || k == "screen");
     if (!known && !extra) return fail("unknown key \"" + k + "\"");
     if (known) {
       if (!kind.empty())
@@ -93,6 +93,8 @@ bool InputScript::Validate(const json& j, std::string& kind, std::string* why) c
       return fail("\"duration\" must be a number from 0 to 86400");
     if (j.contains("perFrame") && (!j["perFrame"].is_boolean() || !v.is_array()))
       return fail("\"perFrame\" is true or false, for a list of points");
+    if (j.contains("screen") && (!j["screen"].is_boolean() || !v.is_array()))
+      return fail("\"screen\" is true or false, for a list of points");
   } else if (kind == "fingers") {
     if (!v.is_number_integer() || !InRange(v, 0, kMaxFingers))
       return fail("\"fingers\" must be a count from 0 to 10");
@@ -150,6 +152,10 @@ bool InputScript::Inject(const json& line, std::string* error) {
   return true;
 }
 
+Vec2 InputScript::StrokePoint(Vec2 p) const {
+  return stroke_->screen || !worldToScreen_ ? p : worldToScreen_(p);
+}
+
 Vec2 InputScript::ToScreen(const json& line) const {
   if (line.contains("x")) return {line["x"].get<float>(), line["y"].get<float>()};
   Vec2 w{line["wx"].get<float>(), line["wy"].get<float>()};
@@ -188,12 +194,13 @@ void InputScript::StartStroke(const json& line, PointerDevice& pointer, float fr
   for (size_t i = 1; i < s.points.size(); ++i)
     s.cumulative[i] = s.cumulative[i - 1] + Vec2::Distance(s.points[i - 1], s.points[i]);
   s.perFrame = line.value("perFrame", false);
+  s.screen = line.value("screen", false);
   double duration = line.value("duration", 0.5);
   s.moveFrames = s.perFrame ? static_cast<int>(s.points.size()) - 1
                             : std::max(1, static_cast<int>(std::ceil(duration / frameTime - 1e-6)));
   stroke_ = std::move(s);
   Vec2 first = stroke_->points.front();
-  pointer.Push(PointerDevice::Kind::Press, worldToScreen_ ? worldToScreen_(first) : first);
+  pointer.Push(PointerDevice::Kind::Press, StrokePoint(first));
 }
 
 void InputScript::Apply(double time, float frameTime, PointerDevice& pointer) {
@@ -203,10 +210,10 @@ void InputScript::Apply(double time, float frameTime, PointerDevice& pointer) {
     if (s.frame <= s.moveFrames) {
       Vec2 w = s.perFrame ? s.points[static_cast<size_t>(s.frame)]
                           : AlongStroke(static_cast<float>(s.frame) / s.moveFrames);
-      pointer.Push(PointerDevice::Kind::Move, worldToScreen_ ? worldToScreen_(w) : w);
+      pointer.Push(PointerDevice::Kind::Move, StrokePoint(w));
     } else {
       Vec2 w = s.points.back();
-      pointer.Push(PointerDevice::Kind::Release, worldToScreen_ ? worldToScreen_(w) : w);
+      pointer.Push(PointerDevice::Kind::Release, StrokePoint(w));
       stroke_.reset();
     }
   }

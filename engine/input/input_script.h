@@ -54,10 +54,13 @@ class InputScript {
     int moveFrames = 1;
     int frame = 0;
     bool perFrame = false;  // one point per frame instead of an even pace
+    bool screen = false;    // points in screen pixels instead of world units
   };
   bool Validate(const nlohmann::json& j, std::string& kind, std::string* why) const;
   void StartStroke(const nlohmann::json& line, PointerDevice& pointer, float frameTime);
   Vec2 ToScreen(const nlohmann::json& line) const;
+  /// A point of the running stroke in screen pixels.
+  Vec2 StrokePoint(Vec2 p) const;
   Vec2 AlongStroke(float fraction) const;
 
   std::vector<Line> lines_;

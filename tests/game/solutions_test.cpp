@@ -23,15 +23,15 @@ Solution Sample(int level = 3) {
   s.screenHeight = 2532;
   s.loadPhase = 4;
   s.startFrame = 33;
-  for (int i = 0; i < 40; ++i) s.points.push_back({-2.5f + i * 0.125f, 1.f - 0.01f * i * i});
+  for (int i = 0; i < 40; ++i) s.points.push_back({300.3f + i * 7.1f, 900.f - 0.37f * i * i});
   return s;
 }
 
-TEST(SolutionCode, RoundTripsToTheSameStrokeWithinAThousandth) {
+TEST(SolutionCode, RoundTripsToExactlyTheSameStroke) {
   const Solution s = Sample();
   const std::string code = s.Encode();
   EXPECT_EQ(code.rfind(Solution::Prefix, 0), 0u);
-  EXPECT_LT(code.size(), 300u) << "one short line";
+  EXPECT_LT(code.size(), 400u) << "one short line";
   EXPECT_EQ(code.find_first_of(" \t\n;:/"), std::string::npos) << code;
   std::string why;
   auto back = Solution::Decode(code, &why);
@@ -43,8 +43,8 @@ TEST(SolutionCode, RoundTripsToTheSameStrokeWithinAThousandth) {
   EXPECT_EQ(back->startFrame, 33);
   ASSERT_EQ(back->points.size(), s.points.size());
   for (size_t i = 0; i < s.points.size(); ++i) {
-    EXPECT_NEAR(back->points[i].x, s.points[i].x, 5e-4);
-    EXPECT_NEAR(back->points[i].y, s.points[i].y, 5e-4);
+    EXPECT_EQ(back->points[i].x, s.points[i].x) << "bit for bit, so a replay is the same input";
+    EXPECT_EQ(back->points[i].y, s.points[i].y);
   }
   EXPECT_EQ(back->Encode(), code) << "a decoded code encodes to itself";
 }
