@@ -165,10 +165,12 @@ TEST(LevelLoading, PlayBeforeAt95And96AndAMissingLevelIsAnErrorNotACrash) {
   run.prefs["CurrentLevelKey"] = 3;
   ASSERT_TRUE(run.Run(0.1));
   GameController* gc = GameController::instance.Get();
-  gc->LoadLevel(95);  // no scene file for 95 in this build
+  gc->LoadLevel(95);
   EXPECT_TRUE(gc->playBefore);
+  gc->LoadLevel(97);  // no scene file for 97
+  EXPECT_FALSE(gc->playBefore);
   EXPECT_FALSE(gc->currentLevel);
-  EXPECT_TRUE(run.HasLog("cannot load Levels/Level_95: missing resource Levels/Level_95.json"));
+  EXPECT_TRUE(run.HasLog("cannot load Levels/Level_97: missing resource Levels/Level_97.json"));
   gc->CheckWin();
   gc->CheckLose();
   run.RunMore(0.5);  // the pointer path, the checks and the popups cope with no level
