@@ -40,10 +40,6 @@ std::string ImageCapturing::SharedFilePath() {
   return (std::filesystem::path(CacheDirectory()) / FileName).string();
 }
 
-void ImageCapturing::Awake() {
-  if (engine::Renderer* r = engine::Renderer::Current()) EnsureTarget(*r);
-}
-
 bool ImageCapturing::EnsureTarget(engine::Renderer& renderer) {
   int w = engine::Screen::width(), h = engine::Screen::height();
   if (!renderTexture || !renderTexture->valid() || renderTexture->width() != w ||

@@ -32,13 +32,12 @@ class ImageCapturing : public engine::Component {
   engine::Handle<engine::Camera> captureCamera;
   /// Drawn only while the capture camera renders: the branding of the shared picture.
   engine::Handle<engine::CanvasGroup> captureOverlay;
-  /// The capture camera's target, made at creation with the screen's size (again only when
+  /// The capture camera's target, made with the screen's size at the first capture (again only when
   /// the screen size has changed since).
   std::shared_ptr<engine::Texture> renderTexture;
   /// The pixels of the capture being written; empty otherwise.
   Image cachedTexture;
 
-  void Awake() override;
   /// Captures `rect` (pixels, x and y from the bottom-left corner) at the end of this frame,
   /// writes it to SharedFilePath() and opens the share sheet. Returns at once.
   void TakeLevelScreenshot(engine::Rect rect);

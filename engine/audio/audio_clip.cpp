@@ -73,6 +73,30 @@ bool ProbeLength(const std::string& file, double& seconds, std::string& error) {
   return ok;
 }
 
+/// Lengths probed so far, by resolved path, for the whole process: clips come and go with
+/// every level and session, but a file's length only changes with the file.
+struct ProbedLength {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified;
+  double seconds = 0;
+};
+
+bool CachedLength(const std::string& file, double& seconds, std::string& error) {
+  static std::unordered_map<std::string, ProbedLength> lengths;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  const auto modified = std::filesystem::last_write_time(file, ec);
+  if (ec) return ProbeLength(file, seconds, error);
+  if (auto it = lengths.find(file);
+      it != lengths.end() && it->second.size == size && it->second.modified == modified) {
+    seconds = it->second.seconds;
+    return true;
+  }
+  if (!ProbeLength(file, seconds, error)) return false;
+  lengths[file] = {size, modified, seconds};
+  return true;
+}
+
 }  // namespace
 
 void AudioClip::SetAssetRoot(const std::string& dir) { Root() = dir; }
@@ -97,7 +121,7 @@ AudioClip AudioClip::Load(const std::string& path) {
     log::Error("Sound file not found: " + path);
     return clip;
   }
-  if (!ProbeLength(full, seconds, error)) {
+  if (!CachedLength(full, seconds, error)) {
     log::Error("Sound file unreadable: " + path + " (" + error + ")");
     return clip;
   }
