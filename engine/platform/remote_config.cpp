@@ -139,8 +139,8 @@ void RemoteConfig::ActivateAsync() {
   for (auto& [key, value] : active_) j[key] = value;
   // The ETag only with the values it names: a store that kept one of the two asks afresh.
   PlayerPrefs::DeleteKey(kETagKey);
-  if (PlayerPrefs::SetString(kValuesKey, j.dump()) && !activeETag_.empty())
-    PlayerPrefs::SetString(kETagKey, activeETag_);
+  bool kept = PlayerPrefs::SetString(kValuesKey, j.dump()) || !PlayerPrefs::persistent();
+  if (kept && !activeETag_.empty()) PlayerPrefs::SetString(kETagKey, activeETag_);
 }
 
 std::vector<std::string> RemoteConfig::Keys() const {
