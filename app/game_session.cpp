@@ -89,9 +89,8 @@ void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o
   engine::platform::InstallPush(std::make_unique<engine::platform::PushMessaging>(
       engine::platform::PushMessaging::Settings{.server = c.pushServer, .token = DeviceToken}));
   rt.script().SetHandler("push", [](const nlohmann::json& l) {
-    engine::platform::PushMessaging* push = engine::platform::Push();
-    if (!push || !push->DeliverEvent(l["push"]))
-      engine::log::Error("input: push messaging is not set up (no push server reached)");
+    if (engine::platform::PushMessaging* push = engine::platform::Push())
+      push->DeliverEvent(l["push"]);
   });
 
   auto ads = std::make_unique<engine::platform::LocalAdBackend>(

@@ -40,8 +40,7 @@ void ServiceControl::Start() {
     if (status == engine::platform::DependencyStatus::Available)
       self->InitializePush();
     else
-      engine::log::Error(std::string("Could not resolve all push service dependencies: ") +
-                         engine::platform::DependencyStatusName(status));
+      self->PushUnavailable(status);
   };
   if (engine::platform::PushMessaging* push = engine::platform::Push())
     push->CheckDependenciesAsync(checked);
@@ -132,6 +131,15 @@ void ServiceControl::ApplyFetchedConfig() {
 }
 
 // --- push messages ---
+
+void ServiceControl::PushUnavailable(engine::platform::DependencyStatus status) {
+  engine::log::Error(std::string("Could not resolve all push service dependencies: ") +
+                     engine::platform::DependencyStatusName(status));
+  engine::platform::PushMessaging* push = engine::platform::Push();
+  if (int dropped = push ? push->DropHeldEvents() : 0)
+    engine::log::Error("input: " + std::to_string(dropped) +
+                       " push message(s) dropped: push messaging is not set up");
+}
 
 void ServiceControl::InitializePush() {
   engine::platform::PushMessaging* push = engine::platform::Push();

@@ -42,5 +42,7 @@ class ServiceControl : public engine::Component {
   void OnFetchCompleted(const engine::platform::TaskResult& task);
   void ApplyFetchedConfig();
   void InitializePush();
+  /// The dependency check failed: its line, and scripted messages that can never arrive.
+  void PushUnavailable(engine::platform::DependencyStatus status);
   bool registered_ = false;  // this instance's handlers are on the push service
 };

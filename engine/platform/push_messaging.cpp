@@ -166,6 +166,10 @@ bool PushMessaging::Wait(double seconds) {
 
 void PushMessaging::SetMessageHandler(std::function<void(const PushMessage&)> handler) {
   onMessage_ = std::move(handler);
+  if (!onMessage_) return;
+  std::vector<PushMessage> held;
+  held.swap(held_);
+  for (const PushMessage& m : held) onMessage_(m);
 }
 
 void PushMessaging::SetTokenHandler(std::function<void(const std::string&)> handler) {
@@ -213,11 +217,19 @@ void PushMessaging::GetTokenAsync(std::function<void(const TaskResult&, const st
   });
 }
 
-bool PushMessaging::DeliverEvent(const nlohmann::json& event) {
-  if (!onMessage_) return false;
+void PushMessaging::DeliverEvent(const nlohmann::json& event) {
   PushMessage m;
-  if (PushMessage::FromEvent(event, m)) onMessage_(m);
-  return true;
+  if (!PushMessage::FromEvent(event, m)) return;
+  if (onMessage_)
+    onMessage_(m);
+  else
+    held_.push_back(std::move(m));
+}
+
+int PushMessaging::DropHeldEvents() {
+  int n = static_cast<int>(held_.size());
+  held_.clear();
+  return n;
 }
 
 void PushMessaging::StreamLoop(std::string topic, std::function<void(const TaskResult&)> done) {

@@ -83,9 +83,11 @@ class PushMessaging {
   /// The registration token; the token handler hears of it the first time.
   void GetTokenAsync(std::function<void(const TaskResult&, const std::string&)> done);
 
-  /// Delivers one event as if it came from the stream, at once (the scripted "push" line);
-  /// false when no message handler is registered.
-  bool DeliverEvent(const nlohmann::json& event);
+  /// Delivers one event as if it came from the stream (the scripted "push" line): at once
+  /// when a message handler is registered, else as soon as one is.
+  void DeliverEvent(const nlohmann::json& event);
+  /// Drops the events DeliverEvent still holds; returns how many.
+  int DropHeldEvents();
   /// Runs what the threads handed over, oldest first; main thread, once per frame.
   int Pump();
   /// Ends the stream and the health check and waits for their threads.
@@ -109,6 +111,7 @@ class PushMessaging {
   bool tokenAnnounced_ = false;
   std::function<void(const PushMessage&)> onMessage_;
   std::function<void(const std::string&)> onToken_;
+  std::vector<PushMessage> held_;  // delivered before a handler was registered
 
   std::mutex mutex_;
   std::condition_variable wake_;
