@@ -9,7 +9,10 @@ void CrossAdsEvent::ShowCrossAds() {
 }
 
 void CrossAdsEvent::HideCrossAds() {
-  if (KVcrossinstall* k = KVcrossinstall::instance.Get()) k->HideAds();
+  KVcrossinstall* k = KVcrossinstall::instance.Get();
+  // Only this slot's panel: a popup that closes after the menu took the panel back (its
+  // Menu button) must not put the menu's panel away.
+  if (k && k->IsShownIn(container.Get())) k->HideAds();
 }
 
 ZEN_REGISTER(CrossAdsEvent, engine::Component) {

@@ -14,5 +14,6 @@ class CrossAdsEvent : public engine::Component {
   engine::Handle<engine::UIRect> container;
 
   void ShowCrossAds();
+  /// Hides the panel when it is in this slot's container.
   void HideCrossAds();
 };

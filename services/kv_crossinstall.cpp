@@ -226,6 +226,12 @@ void KVcrossinstall::HideAds() {
   if (obcrossinstall) obcrossinstall->SetActive(false);
 }
 
+bool KVcrossinstall::IsShownIn(const engine::UIRect* container) const {
+  const CrossAdsPrefab* prefab = crossAdsPrefab.Get();
+  if (!prefab) return true;
+  return container && prefab->transform()->parent() == container->transform();
+}
+
 void KVcrossinstall::LoadLinkGame() {
   if (engine::InternetReachability() == engine::Reachability::NotReachable) {
     if (txtShowName) txtShowName->text = "Connect Internet!";

@@ -51,6 +51,8 @@ class KVcrossinstall : public engine::Component {
   /// Shows a random downloaded entry in `containter` after `delay` seconds.
   void ShowCrossAds(engine::UIRect* containter, float delay);
   void HideAds();
+  /// Whether the panel sits in `container` (shown or not); true before the panel exists.
+  bool IsShownIn(const engine::UIRect* container) const;
   /// Opens the shown entry's game page, or says "Connect Internet!" without a network.
   void LoadLinkGame();
 

@@ -43,6 +43,10 @@ bool GameRun::Run(double seconds) {
   o.dataDir = dataDir;
   o.cacheDir = dataDir + "/cache";
   o.seconds = seconds;
+  if (!config.empty()) {
+    o.configFile = dataDir + "/config.json";
+    std::ofstream(o.configFile) << config;
+  }
   if (!input.empty()) {
     o.inputFile = dataDir + "/input.jsonl";
     std::ofstream f(o.inputFile);

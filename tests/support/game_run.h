@@ -21,6 +21,8 @@ class GameRun {
   /// Scripted input lines (JSON objects, one per line).
   std::vector<std::string> input;
   int width = 1080, height = 1920;
+  /// Deployment settings (the JSON of a --config file); none when empty.
+  std::string config;
 
   /// Starts the game and runs it for `seconds` of game time; false if it cannot start.
   bool Run(double seconds);
