@@ -29,47 +29,47 @@ class PushServer {
       res.status = 404;
       res.set_content(R"({"code":40401,"http":404,"error":"page not found"})", "application/json");
     });
-    server_.Get(R"(/([A-Za-z0-9_-]+)/json)", [this](const httplib::Request& req,
-                                                    httplib::Response& res) {
-      std::string topic = req.matches[1];
-      std::string since = req.has_param("since") ? req.get_param_value("since") : "";
-      size_t next = 0;
-      int generation = 0;
-      {
-        std::lock_guard lock(mutex_);
-        sinces_.push_back(since);
-        generation = drops_;
-        if (!since.empty())
-          for (size_t i = 0; i < messages_.size(); ++i)
-            if (messages_[i]["id"] == since) next = i + 1;
-        if (since.empty()) next = messages_.size();
-      }
-      auto opened = std::make_shared<bool>(false);
-      res.set_chunked_content_provider(
-          "application/x-ndjson",
-          [this, topic, next, generation, opened](size_t, httplib::DataSink& sink) mutable {
-            auto send = [&sink](const nlohmann::json& e) {
-              std::string line = e.dump() + "\n";
-              return sink.write(line.data(), line.size());
-            };
-            if (!*opened) {
-              *opened = true;
-              return send({{"id", "open1"}, {"time", 1}, {"event", "open"}, {"topic", topic}});
-            }
-            std::unique_lock lock(mutex_);
-            changed_.wait_for(lock, std::chrono::milliseconds(200), [&] {
-              return stopping_ || drops_ != generation || next < messages_.size();
-            });
-            if (stopping_ || drops_ != generation) return false;  // the connection ends
-            while (next < messages_.size()) {
-              nlohmann::json e = messages_[next++];
-              lock.unlock();
-              if (!send(e)) return false;
-              lock.lock();
-            }
-            return true;
-          });
-    });
+    server_.Get(
+        R"(/([A-Za-z0-9_-]+)/json)", [this](const httplib::Request& req, httplib::Response& res) {
+          std::string topic = req.matches[1];
+          std::string since = req.has_param("since") ? req.get_param_value("since") : "";
+          size_t next = 0;
+          int generation = 0;
+          {
+            std::lock_guard lock(mutex_);
+            sinces_.push_back(since);
+            generation = drops_;
+            if (!since.empty())
+              for (size_t i = 0; i < messages_.size(); ++i)
+                if (messages_[i]["id"] == since) next = i + 1;
+            if (since.empty()) next = messages_.size();
+          }
+          auto opened = std::make_shared<bool>(false);
+          res.set_chunked_content_provider(
+              "application/x-ndjson",
+              [this, topic, next, generation, opened](size_t, httplib::DataSink& sink) mutable {
+                auto send = [&sink](const nlohmann::json& e) {
+                  std::string line = e.dump() + "\n";
+                  return sink.write(line.data(), line.size());
+                };
+                if (!*opened) {
+                  *opened = true;
+                  return send({{"id", "open1"}, {"time", 1}, {"event", "open"}, {"topic", topic}});
+                }
+                std::unique_lock lock(mutex_);
+                changed_.wait_for(lock, std::chrono::milliseconds(200), [&] {
+                  return stopping_ || drops_ != generation || next < messages_.size();
+                });
+                if (stopping_ || drops_ != generation) return false;  // the connection ends
+                while (next < messages_.size()) {
+                  nlohmann::json e = messages_[next++];
+                  lock.unlock();
+                  if (!send(e)) return false;
+                  lock.lock();
+                }
+                return true;
+              });
+        });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

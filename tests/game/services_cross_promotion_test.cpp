@@ -41,8 +41,9 @@ TEST(CrossAdsList, FieldsSplitAtEveryDashAndABadEntrySpoilsTheList) {
 
 TEST(CrossAdsRecord, StoredFormIsCompactInFieldOrderAndReadsBack) {
   AdsInfor a(12, "https://cdn.example/v12.mp4", "https://store.example/g12", "Big");
-  EXPECT_EQ(a.ToJson(),
-            R"({"ID":12,"GameUrl":"https://store.example/g12","videoUrl":"https://cdn.example/v12.mp4","NameGame":"Big"})");
+  EXPECT_EQ(
+      a.ToJson(),
+      R"({"ID":12,"GameUrl":"https://store.example/g12","videoUrl":"https://cdn.example/v12.mp4","NameGame":"Big"})");
   EXPECT_EQ(AdsInfor::FromJson(a.ToJson()), a);
   for (const char* bad : {"not json", "[1,2]", R"({"ID":"12"})", R"({"ID":1,"NameGame":3})"})
     EXPECT_FALSE(AdsInfor::FromJson(bad).has_value()) << bad;
@@ -57,20 +58,20 @@ class VideoServer : public LocalHttp {
     };
     server().Get("/v1.mp4", clip);
     server().Get("/v2.mp4", clip);
-    server().Get("/missing.mp4", [](const httplib::Request&, httplib::Response& res) {
-      res.status = 404;
-    });
+    server().Get("/missing.mp4",
+                 [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     server().Get("/big.mp4", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(64 * 1024, 'x'), "video/mp4");
     });
     // Announces the whole clip and closes after half of it.
     server().Get("/cut.mp4", [](const httplib::Request&, httplib::Response& res) {
       size_t size = PromoClip().size();
-      res.set_content_provider(size, "video/mp4", [](size_t offset, size_t, httplib::DataSink& sink) {
-        if (offset > 0) return false;
-        sink.write(PromoClip().data(), PromoClip().size() / 2);
-        return true;
-      });
+      res.set_content_provider(size, "video/mp4",
+                               [](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset > 0) return false;
+                                 sink.write(PromoClip().data(), PromoClip().size() / 2);
+                                 return true;
+                               });
     });
     Start();
   }
@@ -159,8 +160,8 @@ TEST(CrossAdsDownload, LeftoversOfAKilledDownloadAreRemovedAndNeverShown) {
   // What a kill during a download leaves: the record of the previous list and a temporary
   // file, no finished video.
   std::ofstream(setup.data.File("cache1.mp4.part-Ab12Cd"), std::ios::binary) << "half";
-  PlayerPrefs::SetString("adsInfor0",
-                         AdsInfor(1, server.Url("/v1.mp4"), "https://store.example/g1", "G1").ToJson());
+  PlayerPrefs::SetString(
+      "adsInfor0", AdsInfor(1, server.Url("/v1.mp4"), "https://store.example/g1", "G1").ToJson());
   PlayerPrefs::SetInt("CROSS_TOTAL", 1);
   // A new run over the same folder.
   setup.scene().Destroy(setup.cross->gameObject());
@@ -298,8 +299,8 @@ TEST(CrossAdsBridge, ContainerScaleFollowsTheReferenceResolution) {
   CrossFixture f;
   f.slot->transform()->SetLocalScale({3, 3, 3});
   f.slot->gameObject()->AddComponent<engine::UIImage>();
-  f.slot->gameObject()->GetComponentInParent<engine::CanvasScaler>()->referenceResolution = {
-      1080, 1920};
+  f.slot->gameObject()->GetComponentInParent<engine::CanvasScaler>()->referenceResolution = {1080,
+                                                                                             1920};
   f.bridge->ShowCrossAds(f.slot, 0.5f);
   EXPECT_FLOAT_EQ(f.slot->transform()->localScale().x, 1.5f);
   EXPECT_EQ(f.slot->gameObject()->GetComponent<engine::UIImage>(), nullptr);

@@ -60,8 +60,11 @@ TEST(PushService, SetsUpAgainstTheServerAndLogsEachMessage) {
                            "Received Registration Token", "GET TOKEN ASYNC"})
     EXPECT_TRUE(f.UntilLine(line)) << line;
 
-  server.Publish({{"id", "m1"}, {"topic", "news"}, {"title", "New levels"},
-                  {"message", "Ten more"}, {"click", "https://zentrovo.example/news"}});
+  server.Publish({{"id", "m1"},
+                  {"topic", "news"},
+                  {"title", "New levels"},
+                  {"message", "Ten more"},
+                  {"click", "https://zentrovo.example/news"}});
   ASSERT_TRUE(f.UntilLine("Received a new message"));
   EXPECT_EQ(f.LinesFrom("Received a new message"),
             (std::vector<std::string>{"Received a new message", "title: New levels",

@@ -59,11 +59,12 @@ void AddRoutes(httplib::Server& s, std::mutex& m, std::condition_variable& cv, b
     res.set_header("Retry-After", "Wed, 21 Oct 2037 07:28:00 GMT");
   });
   s.Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(200, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
-      if (offset > 0) return false;
-      sink.write(kConfig, 20);
-      return true;
-    });
+    res.set_content_provider(200, "application/json",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0) return false;
+                               sink.write(kConfig, 20);
+                               return true;
+                             });
   });
   s.Get("/html", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<html>maintenance</html>", "text/html");
@@ -200,9 +201,10 @@ TEST(RemoteConfigFetch, ThrottlingNamesTheEndOfTheWait) {
 
 TEST(RemoteConfigFetch, ASelfSignedServerFailsVerification) {
   TempDir dir;
-  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                    "-addext subjectAltName=IP:127.0.0.1 -keyout " +
-                    dir.File("key.pem") + " -out " + dir.File("cert.pem") + " 2>/dev/null";
+  std::string cmd =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+      dir.File("key.pem") + " -out " + dir.File("cert.pem") + " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the openssl program makes the certificate";
   LocalHttp tls(dir.File("cert.pem"), dir.File("key.pem"));
   tls.server().Get("/config", [](const httplib::Request&, httplib::Response& res) {
@@ -210,8 +212,9 @@ TEST(RemoteConfigFetch, ASelfSignedServerFailsVerification) {
   });
   tls.Start();
   ConfigFixture f(tls.Url("/config", "https"));
-  EXPECT_EQ(f.FetchLines(), (std::vector<std::string>{"Fetching data...", "Fetch encountered an error.",
-                                                      "Fetch failed for unknown reason"}));
+  EXPECT_EQ(f.FetchLines(),
+            (std::vector<std::string>{"Fetching data...", "Fetch encountered an error.",
+                                      "Fetch failed for unknown reason"}));
   EXPECT_EQ(PlayerPrefs::GetString(RemoteConfig::kValuesKey),
             R"({"ad_inhouse":"","adduration":"old"})");
 }

@@ -1,8 +1,8 @@
 // The cross-promotion in the whole game: the screens ask for the panel and put it away as
 // the player moves between the menu, a level, its popup and the level list; and a program
 // killed in the middle of a video download leaves no video that a later run would show.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,10 +39,10 @@ TEST(CrossAdsScreens, MenuLevelPopupAndListShowAndHideThePanel) {
   for (int id : {1, 2}) {
     std::ofstream(run.dataDir + "/cache" + std::to_string(id) + ".mp4", std::ios::binary)
         << PromoClip();
-    engine::PlayerPrefs::SetString(
-        "adsInfor" + std::to_string(id - 1),
-        AdsInfor(id, "https://cdn.example/v", "https://store.example/g", "Game" + std::to_string(id))
-            .ToJson());
+    engine::PlayerPrefs::SetString("adsInfor" + std::to_string(id - 1),
+                                   AdsInfor(id, "https://cdn.example/v", "https://store.example/g",
+                                            "Game" + std::to_string(id))
+                                       .ToJson());
   }
   engine::PlayerPrefs::SetInt("CROSS_TOTAL", 2);
   engine::PlayerPrefs::Close();
@@ -68,15 +68,15 @@ TEST(CrossAdsScreens, MenuLevelPopupAndListShowAndHideThePanel) {
     const char* screen;  // the screen the panel shows in
     bool panel, named;
   } cases[] = {
-      {"start", "MainMenu", false, false},   // asked 0.5 s after the start
-      {"asked", "MainMenu", true, false},    // the video comes 0.5 s later
+      {"start", "MainMenu", false, false},  // asked 0.5 s after the start
+      {"asked", "MainMenu", true, false},   // the video comes 0.5 s later
       {"menu", "MainMenu", true, true},
-      {"play", "MainMenu", false, false},    // Play puts it away at once
-      {"popup", "LosePopup", true, true},    // 0.1 s after the popup opened
-      {"back", "MainMenu", true, true},      // back in the menu
-      {"leaving", "MainMenu", false, false}, // the level list is on its way
-      {"listTop", "ListLevel", false, false},// the footer is out of sight
-      {"listEnd", "ListLevel", true, true},  // the footer shows it
+      {"play", "MainMenu", false, false},      // Play puts it away at once
+      {"popup", "LosePopup", true, true},      // 0.1 s after the popup opened
+      {"back", "MainMenu", true, true},        // back in the menu
+      {"leaving", "MainMenu", false, false},   // the level list is on its way
+      {"listTop", "ListLevel", false, false},  // the footer is out of sight
+      {"listEnd", "ListLevel", true, true},    // the footer shows it
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.snapshot);
@@ -103,18 +103,19 @@ class HeldVideoServer : public LocalHttp {
  public:
   HeldVideoServer() {
     server().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
-      nlohmann::json j = {{"ad_inhouse", "1-" + Url("/held.mp4") + "-https://store.example/g1-Game1"}};
+      nlohmann::json j = {
+          {"ad_inhouse", "1-" + Url("/held.mp4") + "-https://store.example/g1-Game1"}};
       res.set_content(j.dump(), "application/json");
     });
     server().Get("/held.mp4", [this](const httplib::Request&, httplib::Response& res) {
       size_t size = PromoClip().size();
-      res.set_content_provider(size, "video/mp4", [this, size](size_t offset, size_t,
-                                                               httplib::DataSink& sink) {
-        if (offset == 0) return sink.write(PromoClip().data(), size / 2);
-        std::unique_lock lock(mutex_);
-        release_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
-        return sink.write(PromoClip().data() + offset, size - offset);
-      });
+      res.set_content_provider(
+          size, "video/mp4", [this, size](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write(PromoClip().data(), size / 2);
+            std::unique_lock lock(mutex_);
+            release_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
+            return sink.write(PromoClip().data() + offset, size - offset);
+          });
     });
     Start();
   }
@@ -147,10 +148,11 @@ TEST(CrossAdsScreens, AKillDuringADownloadLeavesNoVideoAndTheNextRunFetchesItWho
   run.config = R"({"remoteConfigUrl":")" + server.Url("/config") + R"("})";
   std::ofstream(run.dataDir + "/config.json") << run.config;
   std::string data = run.dataDir;
-  std::vector<std::string> args = {ZENTROVO_BINARY, "--headless",  "--seconds",
-                                   "100000",        "--data-dir",  data,
-                                   "--cache-dir",   data + "/c",   "--config",
-                                   data + "/config.json"};
+  std::vector<std::string> args = {ZENTROVO_BINARY, "--headless",
+                                   "--seconds",     "100000",
+                                   "--data-dir",    data,
+                                   "--cache-dir",   data + "/c",
+                                   "--config",      data + "/config.json"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

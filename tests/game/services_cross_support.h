@@ -50,8 +50,10 @@ inline const std::string& PromoClip() {
   static std::string bytes = [] {
     TempDir dir;
     std::string file = dir.File("clip.mp4");
-    std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc=size=160x200:rate=20 -t 2 "
-                      "-pix_fmt yuv420p " + file;
+    std::string cmd =
+        "ffmpeg -v error -y -f lavfi -i testsrc=size=160x200:rate=20 -t 2 "
+        "-pix_fmt yuv420p " +
+        file;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << "the ffmpeg program makes the test clip";
     return ReadFile(file);
   }();
