@@ -19,6 +19,7 @@
 #include "levels/level_73.h"
 #include "levels/level_76.h"
 #include "levels/level_77.h"
+#include "levels/level_78.h"
 #include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_run.h"
@@ -90,6 +91,12 @@ const SceneCase kCases[] = {
        ASSERT_EQ(s.offLoses.size(), 1u);
      }},
     {77, "Level_77", true, [](Level& l) { ExpectHeld(dynamic_cast<Level_77&>(l).rbs.at(0)); }},
+    {78, "Level_78", true,
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_78&>(l);
+       ASSERT_EQ(s.rbs.size(), 3u) << "rocks from the left, the right and above";
+       for (auto& rb : s.rbs) ExpectHeld(rb);
+     }},
 };
 
 class Levels61To78Scene : public ::testing::TestWithParam<SceneCase> {
@@ -137,6 +144,7 @@ const WrongIdeaCase kWrongIdeas[] = {
     {70, "[[-2.3,0.0],[2.3,0.0]]", "a straight line meets only some of the spiral's stars"},
     {73, "[[-1.75,-1.77],[0.5,-0.55]]", "a brace short of the last star does not stop the walls"},
     {77, "[[-1.3,-2.1],[-0.4,-1.9],[0.05,-1.75]]", "a low ramp runs the balloon into the cactus"},
+    {78, "[[-1.3,-1.3],[0.0,-1.25],[1.3,-1.3]]", "a roof alone lets the side rocks roll in"},
 };
 
 class Levels61To78WrongIdea : public ::testing::TestWithParam<WrongIdeaCase> {};
