@@ -1,0 +1,161 @@
+// The scene files of levels 79 to 96 carry what their scripts and components expect (the
+// class named in each scene, the references, the hint in the hidden Hints container, poses
+// and tick), and the wrong ideas those scenes are built against lose.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_loader.h"
+#include "level_blocks/hoan_doi.h"
+#include "levels/level86_collider.h"
+#include "levels/level86_move_obj.h"
+#include "levels/level_89.h"
+#include "levels/level_92.h"
+#include "levels/switch_level93.h"
+#include "tests/game/level_scene_checks.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/game_run.h"
+
+namespace {
+
+struct SceneCase {
+  int number;
+  const char* type;  ///< the level class the scene carries
+  std::function<void(Level&)> references;
+};
+
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << "Level_" << c.number; }
+
+void None(Level&) {}
+
+/// The lever of levels 93 and 96 puts the stowed bridge over the pit, once.
+void ExpectLever(Level& l) {
+  engine::GameObject* lever = l.transform()->Find("Content/Lever")
+                                  ? l.transform()->Find("Content/Lever")->gameObject()
+                                  : nullptr;
+  ASSERT_NE(lever, nullptr);
+  auto* sw = lever->GetComponent<Switch_Level93>();
+  ASSERT_NE(sw, nullptr);
+  EXPECT_EQ(sw->collisionTag, "box");
+  ASSERT_EQ(sw->moveObjs.size(), 1u);
+  EXPECT_TRUE(sw->moveObjs[0].obj && sw->moveObjs[0].target);
+  EXPECT_EQ(l.listLevelTrigger.size(), 1u) << "the freeze check waits for the lever";
+}
+
+const SceneCase kCases[] = {
+    {79, "Level_79", None},
+    {80, "Level_80", None},
+    {81, "HoanDoi",
+     [](Level& l) {
+       auto& s = dynamic_cast<HoanDoi&>(l);
+       ASSERT_TRUE(s.item1 && s.item2 && s.ParentItem && s.ParentItem1);
+       EXPECT_FALSE(s.lineParent->gameObject()->activeSelf()) << "strokes stay out of the swap";
+     }},
+    {82, "Level_100", None},
+    {83, "Level_83", None},
+    {84, "Level", None},
+    {85, "Level", None},
+    {86, "Level_83",
+     [](Level& l) {
+       EXPECT_NE(
+           l.transform()->Find("Content/PipeMouth")->gameObject()->GetComponent<Level86Collider>(),
+           nullptr);
+       auto* mover = l.transform()
+                         ->Find("Content/MovingSpikes")
+                         ->gameObject()
+                         ->GetComponent<Level86MoveObj>();
+       ASSERT_NE(mover, nullptr);
+       EXPECT_TRUE(mover->rb && mover->left && mover->right);
+       EXPECT_EQ(mover->rb->bodyType, engine::BodyType::Kinematic);
+     }},
+    {87, "Level_3", None},
+    {88, "Level_13", None},
+    {89, "Level_89",
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_89&>(l);
+       ASSERT_TRUE(s.rbTrolley && s.trolleyTargetPos);
+       EXPECT_EQ(s.rbTrolley->bodyType, engine::BodyType::Kinematic);
+     }},
+    {90, "Level", None},
+    {91, "Level", None},
+    {92, "Level_92",
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_92&>(l);
+       EXPECT_EQ(s.lvMe.Get(), &s) << "the script drives its own piston";
+       ASSERT_TRUE(s.rb && s.targetPos);
+     }},
+    {93, "Level_9", ExpectLever},
+    {94, "Level", None},
+    {95, "Level", None},
+    {96, "Level_9", ExpectLever},
+};
+
+class Levels79To96Scene : public ::testing::TestWithParam<SceneCase> {
+ protected:
+  testing_support::GameFixture fx;
+  Level* Load() {
+    auto roots =
+        engine::SceneLoader::Load(fx.scene(), "Levels/Level_" + std::to_string(GetParam().number));
+    return roots.size() == 1 ? roots[0]->GetComponent<Level>() : nullptr;
+  }
+};
+
+TEST_P(Levels79To96Scene, CarriesItsClassReferencesHintPosesAndTick) {
+  const SceneCase& c = GetParam();
+  Level* level = Load();
+  ASSERT_NE(level, nullptr) << "Levels/Level_" << c.number << " must load with one Level root";
+  EXPECT_EQ(level->Type().name, c.type);
+  ASSERT_TRUE(level->Hints);
+  EXPECT_FALSE(level->Hints->activeSelf());
+  ASSERT_GE(level->listHintDot.size(), 2u);
+  ExpectPlayableScene(*level);
+  c.references(*level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Levels79To96Scene, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(info.param.number);
+                         });
+
+struct WrongIdeaCase {
+  int number;
+  const char* stroke;  ///< world points
+  const char* why;
+};
+
+void PrintTo(const WrongIdeaCase& c, std::ostream* os) { *os << "Level_" << c.number; }
+
+const WrongIdeaCase kWrongIdeas[] = {
+    {79, "[[-2.4,2.0],[-2.0,-2.0],[2.0,-2.0],[2.0,2.0]]", "three lamps of four"},
+    {79, "[[-2.4,2.0],[-0.75,0.0],[-2.0,-2.0],[2.0,-2.0],[2.0,2.0]]",
+     "all four, over the wire's length"},
+    {80, "[[-2.2,1.9],[2.2,1.9]]", "two ropes cut high, the middle one missed"},
+    {81, "[[-1.9,-2.6],[0.0,0.9],[0.4,-2.6]]", "a drop 1.5 units from the other house"},
+    {83, "[[-2.6,1.9],[2.4,-1.9]]", "the straight ramp meets the wall"},
+    {86, "[[-0.9,1.9],[1.9,0.1]]", "the ramp the other way leads onto the moving spikes"},
+    {89, "[[-1.3,2.3],[-1.3,1.25]]", "dropped beside the gap onto the spikes"},
+    {92, "[[-0.95,-1.5],[0.75,-1.5]]", "a bridge down in the pit"},
+    {93, "[[-0.8,-2.45],[1.0,-2.45]]", "no lever, a bridge alone cannot be drawn over the pit"},
+    {96, "[[1.85,2.75],[1.85,1.0],[1.85,0.5]]", "through the keyhole but not onto the lever"},
+};
+
+class Levels79To96WrongIdea : public ::testing::TestWithParam<WrongIdeaCase> {};
+
+TEST_P(Levels79To96WrongIdea, LosesWhereTheHintWins) {
+  const WrongIdeaCase& c = GetParam();
+  const std::string fail = "Fail " + std::to_string(c.number);
+  testing_support::GameRun run;
+  run.prefs["CurrentLevelKey"] = c.number;
+  run.input = {std::string(R"({"t":0.5,"stroke":)") + c.stroke + R"(,"duration":0.6})"};
+  ASSERT_TRUE(run.Run(7));
+  EXPECT_LT(run.TimeOfLog("CheckWin"), 0) << c.why;
+  EXPECT_GT(run.TimeOfLog(fail), 0) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Levels79To96WrongIdea, ::testing::ValuesIn(kWrongIdeas));
+
+}  // namespace
