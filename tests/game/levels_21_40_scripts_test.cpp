@@ -198,6 +198,28 @@ TEST(Levels21To40Scripts, Level26LossPinsTheFallenCharactersWhereTheyAre) {
   EXPECT_FALSE(Won(fx)) << "the time-out yields to the loss";
 }
 
+TEST(Levels21To40Scripts, Level26LossAfterTheWinHookPinsTheHiddenCharactersSafely) {
+  GameFixture fx;
+  auto& level = Started<Level_26>(fx, [&](Level_26& l, GameObject& root) {
+    fx.StaticBox("Floor", {0, -2.5f}, {10, 1}, false, &root);
+    l.skel = Character(fx, root, -1);
+    l.skel1 = Character(fx, root, 1);
+  });
+  level.LevelActionUp();
+  fx.Seconds(0.5);
+  level.LevelActionWin();  // hides both: their bodies leave the world
+  fx.Frame();
+  level.LevelActionLose();
+  fx.Seconds(0.2);
+  EXPECT_TRUE(level.isTriggerLose);
+  engine::RigidBody2D* rb = steps::BodyOf(level.skel);
+  EXPECT_TRUE(rb->freezePositionX && rb->freezePositionY && rb->freezeRotation);
+  float y = rb->position().y;
+  level.skel->gameObject()->SetActive(true);  // back in the world, pinned where it was
+  fx.Seconds(0.5);
+  EXPECT_NEAR(rb->position().y, y, 1e-3);
+}
+
 // --- Level 33 --------------------------------------------------------------------------
 
 TEST(Levels21To40Scripts, Level33WinStepRunsOnceWhicheverComesFirst) {
