@@ -1,8 +1,11 @@
-# The two set-up commands: `make play` and `make test`.
+# The set-up commands: `make play`, `make test`, `make install PREFIX=...`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+# The build's own make runs print no "Entering/Leaving directory" lines.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build play test sanitize fuzz bench clean
+.PHONY: deps build play test sanitize fuzz bench install clean
 
 deps:
 	@scripts/install-deps
@@ -16,13 +19,14 @@ play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/zentrovo; \
 	else $(BUILD)/zentrovo autoplay; fi
 
+# One line per failed test and the summary; the whole output is in $(BUILD)/test.log.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@scripts/run-tests $(BUILD) $(JOBS)
 
 sanitize: deps
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZENTROVO_SANITIZE=ON >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
-	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+	@scripts/run-tests build-sanitize $(JOBS)
 
 # The libFuzzer programs (clang 14), each run FUZZ_SECONDS on its corpus in fuzz/corpus.
 FUZZ_SECONDS ?= 60
@@ -34,6 +38,9 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz

@@ -26,12 +26,14 @@ int RunAutoplay(const ProgramOptions& o) {
   engine::log::SetStderrEnabled(false);
   RunDirs dirs;
   const RunScreen screen{o.width, o.height};
-  int checked = 0, failed = 0;
+  // Checked levels are played and either pass or fail; a requested level that does not
+  // exist is missing, counted apart.
+  int checked = 0, failed = 0, missing = 0;
   for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
     if (!engine::Resources::Exists("Levels/Level_" + std::to_string(level))) {
       if (o.levelsGiven) {
         std::printf("Level %d: MISSING\n", level);
-        ++failed;
+        ++missing;
       }
       continue;
     }
@@ -92,9 +94,10 @@ int RunAutoplay(const ProgramOptions& o) {
     for (auto& p : problems) std::printf("    %s\n", p.c_str());
     if (!problems.empty() && !known) ++failed;
   }
-  std::printf("%d levels checked, %d passed, %d failed\n", checked, checked - failed + 0, failed);
+  std::printf("%d levels checked, %d passed, %d failed, %d missing\n", checked, checked - failed,
+              failed, missing);
   std::fflush(stdout);
-  return failed == 0 && checked > 0 ? 0 : 1;
+  return failed == 0 && missing == 0 && checked > 0 ? 0 : 1;
 }
 
 }  // namespace app

@@ -20,6 +20,16 @@ const CLI::Validator kGameSeconds(
     },
     "SECONDS");
 
+// CLI11's own range check prints the whole range of a double (hundreds of digits).
+CLI::Validator NotNegative(const std::string& what) {
+  return CLI::Validator(
+      [what](std::string& value) -> std::string {
+        if (!value.empty() && value[0] == '-') return "takes " + what + ", 0 or more";
+        return "";
+      },
+      "", "NotNegative");
+}
+
 void AddRunOptions(CLI::App& cmd, ProgramOptions& o, std::string& screen) {
   cmd.add_flag("--headless", o.headless, "no window and no audio device; fixed 1/60 s frames");
   cmd.add_option("--screen", screen, "screen size in pixels, WxH");
@@ -29,9 +39,11 @@ void AddRunOptions(CLI::App& cmd, ProgramOptions& o, std::string& screen) {
   cmd.add_option("--input", o.inputFile, "scripted input (JSON lines)");
   cmd.add_option("--trace", o.traceFile, "trace output (JSON lines)");
   cmd.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(kGameSeconds);
-  cmd.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+  cmd.add_option("--frames", o.frames, "stop after N frames")
+      ->check(NotNegative("a whole number of frames"));
   cmd.add_option("--seed", o.seed, "seed of every random choice");
   cmd.add_flag("--unlock-all", o.unlockAll, "mark every level as reached");
+  cmd.add_flag("--verbose", o.verbose, "show the game's routine log lines on the terminal");
 }
 
 bool ParseScreen(const std::string& s, ProgramOptions& o) {
@@ -89,7 +101,7 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& o) {
   CLI::App* render = cli.add_subcommand("render", "write the first frame of a level as a PNG");
   std::string rScreen;
   AddRunOptions(*render, o, rScreen);
-  render->add_option("--level", o.level, "level number")->check(CLI::Range(1, 96));
+  render->add_option("--level", o.level, "level number, 1 to 96");
   render->add_option("--out", o.outFile, "PNG file to write")->required();
   render->add_flag("--hint", o.hint, "show the hint dots");
   render->add_flag("--all", o.renderAll, "one contact sheet of every level");
@@ -97,7 +109,8 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& o) {
 
   CLI::App* prefs = cli.add_subcommand("prefs", "read or change the preference store");
   prefs->add_option("--data-dir", o.dataDir, "persistent data directory");
-  prefs->add_option("args", o.prefsArgs, "list | get KEY | set KEY VALUE")->required();
+  prefs->add_option("args", o.prefsArgs, "list | get KEY | set KEY VALUE");
+  prefs->add_flag("--force", o.force, "set: store the value as given, for any key");
 
   CLI::App* solution = cli.add_subcommand("solution", "a kept winning stroke as text; replay one");
   solution->require_subcommand(1);
@@ -137,8 +150,12 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& o) {
     o.command = Command::Render;
     o.headless = true;
     screen = rScreen.empty() ? screen : rScreen;
-    if (!o.renderAll && o.level == 0 && o.sceneFile.empty())
-      return bad("render needs --level N, --all or --scene FILE");
+    int forms = (o.level != 0) + o.renderAll + !o.sceneFile.empty();
+    if (forms == 0) return bad("render needs --level N, --all or --scene FILE");
+    if (forms > 1) return bad("render takes only one of --level N, --all and --scene FILE");
+    if (o.level != 0 && (o.level < 1 || o.level > 96))
+      return bad("--level takes a level number from 1 to 96");
+    if (o.hint && !o.sceneFile.empty()) return bad("--hint needs --level N or --all");
   } else if (*solution) {
     o.command = Command::Solution;
     o.headless = true;
@@ -149,6 +166,7 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& o) {
     bool ok = (a.size() == 1 && a[0] == "list") || (a.size() == 2 && a[0] == "get") ||
               (a.size() == 3 && a[0] == "set");
     if (!ok) return bad("prefs takes list, get KEY or set KEY VALUE");
+    if (o.force && a[0] != "set") return bad("--force goes with prefs set");
   }
   if (!screen.empty() && !ParseScreen(screen, o))
     return bad("--screen takes WxH, such as 1080x1920");

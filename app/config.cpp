@@ -97,6 +97,18 @@ bool ParseConfig(const std::string& text, const std::string& path, Config& out,
       {"remoteConfigUrl", Into(c.remoteConfigUrl)},
       {"crossAdsMaxBytes", Into(c.crossAdsMaxBytes, 0, 1e12)},
       {"analyticsUrl", Into(c.analyticsUrl)},
+      {"analyticsMaxRecords",
+       [&c](const json& v) {
+         if (!v.is_number_integer() || v.get<long long>() < 1) return false;
+         c.analyticsMaxRecords = v.get<long long>();
+         return true;
+       }},
+      {"analyticsMaxAgeDays",
+       [&c](const json& v) {
+         if (!v.is_number() || !(v.get<double>() > 0)) return false;
+         c.analyticsMaxAgeDays = v.get<double>();
+         return true;
+       }},
       {"ads",
        [&](const json& v) { return v.is_object() && ReadObject(v, adKeys, "ads.", &adsWhy); }}};
   if (!ReadObject(j, keys, "", &why)) {

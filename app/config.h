@@ -28,6 +28,8 @@ struct Config {
   std::string remoteConfigUrl;
   long long crossAdsMaxBytes = 50LL << 20;  ///< a larger promotion video fails to download
   std::string analyticsUrl;
+  long long analyticsMaxRecords = 10000;  ///< unsent analytics records kept at most
+  double analyticsMaxAgeDays = 30;        ///< unsent analytics records older are dropped
   LocalAdSettings ads;
 };
 

@@ -32,6 +32,8 @@ namespace {
 
 /// The push registration token: kept in the store, never written to the trace.
 constexpr const char* kDeviceTokenKey = "PushDeviceToken";
+/// How long the exit waits for the collector's reply to a batch on its way.
+constexpr double kExitReplyWaitSeconds = 2;
 
 const char* const kScreens[] = {"MainMenu",   "Settings",  "GamePlay",  "WinPopup",
                                 "LosePopup",  "ListLevel", "RatePopup", "LoadingAdsPopup",
@@ -112,7 +114,10 @@ void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o
   // Throwaway runs leave nothing in the data folder.
   if (o.memoryStore) return;
   std::string why;
-  if (!analytics::StartOutbox(rt.scene(), o.dataDir + "/analytics.db", c.analyticsUrl, &why))
+  analytics::OutboxSettings outbox{.url = c.analyticsUrl,
+                                   .maxRecords = c.analyticsMaxRecords,
+                                   .maxAgeDays = c.analyticsMaxAgeDays};
+  if (!analytics::StartOutbox(rt.scene(), o.dataDir + "/analytics.db", outbox, &why))
     engine::log::Error("Analytics outbox: " + why + "; events go to the trace only");
 }
 
@@ -133,6 +138,8 @@ void StopServices() {
 GameSession::GameSession(const ProgramOptions& options) : options_(options) {}
 
 GameSession::~GameSession() {
+  // While the scene still stands: the reply may run other completions of this frame loop.
+  analytics::FinishSending(kExitReplyWaitSeconds);
   runtime_.reset();
   StopServices();  // after the scene whose objects use them
   engine::PlayerPrefs::Close();
@@ -202,9 +209,9 @@ void GameSession::WireInput() {
       if (d) pts.push_back(d->transform()->position().xy());
     return pts;
   });
-  script.SetHandler("tap", [&scene](const nlohmann::json& l) {
+  script.SetHandler("tap", [&scene, &script](const nlohmann::json& l) {
     ListLevel::RevealTapTarget(l["tap"].get<std::string>());  // a list cell scrolls into view
-    engine::UISystem::Of(scene).Tap(l["tap"].get<std::string>());
+    if (!engine::UISystem::Of(scene).Tap(l["tap"].get<std::string>())) script.Fail();
   });
   rt.onPointer = [&scene](const engine::PointerState& p) {
     engine::UISystem::Of(scene).ProcessPointer(p);
@@ -266,6 +273,17 @@ nlohmann::json MainSceneWithOptions(const nlohmann::json& doc, const ProgramOpti
 }
 
 int RunPlay(const ProgramOptions& options) {
+  // Closed after the session, so its shutdown lines are in the file too.
+  struct LogFile {
+    ~LogFile() { engine::log::CloseFile(); }
+  } logFile;
+  if (!options.headless) {
+    std::string why;
+    std::string file = options.cacheDir + "/zentrovo.log";
+    if (!engine::log::OpenFile(file, &why))
+      engine::log::Error("cannot write the log file " + file + ": " + why);
+  }
+  bool scriptFailed = false;
   {
     GameSession session(options);
     std::string error;
@@ -275,9 +293,12 @@ int RunPlay(const ProgramOptions& options) {
       return code;
     }
     session.runtime().Run();
+    // The input line that could not apply has written its error line.
+    scriptFailed = session.runtime().script().failed();
   }
   // A trace that could not be written in full is a failed run (the reason is on stderr).
   engine::trace::Close();
+  if (scriptFailed) return 2;
   return engine::trace::Failed() ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/prefs_keys.h"
 #include "engine/prefs/player_prefs.h"
 
 namespace app {
@@ -13,6 +14,21 @@ static std::string Show(const engine::PrefValue& v) {
 }
 
 int RunPrefsCommand(const ProgramOptions& o) {
+  const auto& a = o.prefsArgs;
+  // A refused value leaves the store, and the data folder, untouched.
+  std::variant<int, std::string> value;
+  if (a[0] == "set") {
+    if (o.force) {
+      value = RawPref(a[2]);
+    } else {
+      CheckedPref checked = CheckPref(a[1], a[2]);
+      if (!checked.ok) {
+        std::cerr << "zentrovo: " << checked.why << "\n";
+        return 2;
+      }
+      value = checked.value;
+    }
+  }
   std::error_code ec;
   std::filesystem::create_directories(o.dataDir, ec);
   if (!engine::PlayerPrefs::Open(o.dataDir + "/prefs.db") || !engine::PlayerPrefs::persistent()) {
@@ -20,16 +36,15 @@ int RunPrefsCommand(const ProgramOptions& o) {
     engine::PlayerPrefs::Close();
     return 2;
   }
-  const auto& a = o.prefsArgs;
   int status = 0;
   if (a[0] == "list") {
-    for (auto& [key, value] : engine::PlayerPrefs::Keys())
-      std::cout << key << " = " << Show(value) << "\n";
+    for (auto& [key, stored] : engine::PlayerPrefs::Keys())
+      std::cout << key << " = " << Show(stored) << "\n";
   } else if (a[0] == "get") {
     bool found = false;
-    for (auto& [key, value] : engine::PlayerPrefs::Keys())
+    for (auto& [key, stored] : engine::PlayerPrefs::Keys())
       if (key == a[1]) {
-        std::cout << Show(value) << "\n";
+        std::cout << Show(stored) << "\n";
         found = true;
       }
     if (!found) {
@@ -37,18 +52,9 @@ int RunPrefsCommand(const ProgramOptions& o) {
       status = 1;
     }
   } else {
-    // A value that is a whole decimal number is stored as an integer, anything else as text.
-    const std::string& v = a[2];
-    size_t used = 0;
-    bool isInt = false;
-    int n = 0;
-    try {
-      n = std::stoi(v, &used);
-      isInt = used == v.size();
-    } catch (...) {
-    }
-    bool ok =
-        isInt ? engine::PlayerPrefs::SetInt(a[1], n) : engine::PlayerPrefs::SetString(a[1], v);
+    bool ok = std::holds_alternative<int>(value)
+                  ? engine::PlayerPrefs::SetInt(a[1], std::get<int>(value))
+                  : engine::PlayerPrefs::SetString(a[1], std::get<std::string>(value));
     if (!ok) {
       std::cerr << "zentrovo: cannot write " << a[1] << "\n";
       status = 2;

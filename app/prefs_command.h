@@ -2,7 +2,8 @@
 #include "app/program_options.h"
 
 namespace app {
-/// `zentrovo prefs list | get KEY | set KEY VALUE`: prints to stdout; 0 on success, 1 when a
-/// key is absent, 2 when the store cannot be opened.
+/// `zentrovo prefs list | get KEY | set KEY VALUE [--force]`: prints to stdout; 0 on success,
+/// 1 when a key is absent, 2 when the store cannot be opened or `set` names a key the game
+/// does not have or a value outside its type and range (unless --force).
 int RunPrefsCommand(const ProgramOptions& options);
 }  // namespace app

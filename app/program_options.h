@@ -17,6 +17,8 @@ struct ProgramOptions {
   long long frames = -1;
   uint32_t seed = 1;
   bool unlockAll = false;
+  /// Routine log lines on the terminal too (by default only warnings and errors).
+  bool verbose = false;
   /// Keeps the preferences in memory only (throwaway runs: autoplay, render).
   bool memoryStore = false;
   // autoplay
@@ -32,6 +34,7 @@ struct ProgramOptions {
   std::string outFile, sceneFile;
   // prefs
   std::vector<std::string> prefsArgs;
+  bool force = false;  ///< set: write the raw value without checking the key
   // solution: export --level N (level above), or verify CODE
   bool solutionExport = false;
   std::string solutionCode;

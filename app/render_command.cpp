@@ -143,16 +143,35 @@ int RenderContactSheet(const ProgramOptions& o) {
 
 }  // namespace
 
-int RunRender(const ProgramOptions& o) {
+int RunRender(const ProgramOptions& options) {
   engine::log::SetStderrEnabled(false);
-  if (!o.sceneFile.empty()) return RenderSceneFile(o);
-  if (o.renderAll) return RenderContactSheet(o);
-  std::string error;
-  if (!RenderLevel(o, o.level, o.hint, o.outFile, o.width, o.height, &error)) {
-    std::cerr << "zentrovo: " << (error.empty() ? "cannot write " + o.outFile : error) << "\n";
-    return 1;
+  if (!options.sceneFile.empty()) return RenderSceneFile(options);
+  if (options.level != 0 &&
+      !engine::Resources::Exists("Levels/Level_" + std::to_string(options.level))) {
+    std::cerr << "zentrovo: level " << options.level << " is not in this build (no "
+              << engine::Resources::FullPath("Levels/Level_" + std::to_string(options.level))
+              << ".json)\n";
+    return 2;
   }
-  return 0;
+  // A render is a throwaway run: it leaves the user's data and cache folders alone.
+  ProgramOptions o = options;
+  auto scratch =
+      std::filesystem::temp_directory_path() / ("zentrovo-render-" + std::to_string(::getpid()));
+  o.dataDir = (scratch / "data").string();
+  o.cacheDir = (scratch / "cache").string();
+  int status = 0;
+  if (o.renderAll) {
+    status = RenderContactSheet(o);
+  } else {
+    std::string error;
+    if (!RenderLevel(o, o.level, o.hint, o.outFile, o.width, o.height, &error)) {
+      std::cerr << "zentrovo: " << (error.empty() ? "cannot write " + o.outFile : error) << "\n";
+      status = 1;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  return status;
 }
 
 }  // namespace app

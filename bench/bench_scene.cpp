@@ -66,7 +66,8 @@ BENCHMARK(BM_Advance10000Delays)->Unit(benchmark::kMicrosecond);
 
 static void BM_ProgramOneHeadlessFrame(benchmark::State& state) {
   std::string cmd = std::string(ZENTROVO_BINARY) +
-                    " --headless --frames 1 --data-dir /tmp/zentrovo-bench-start > /dev/null 2>&1";
+                    " --headless --frames 1 --data-dir /tmp/zentrovo-bench-start --cache-dir "
+                    "/tmp/zentrovo-bench-start/cache > /dev/null 2>&1";
   for (auto _ : state) {
     int rc = std::system(cmd.c_str());
     if (rc != 0) state.SkipWithError("zentrovo failed");

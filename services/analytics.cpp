@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/log/log.h"
 #include "engine/log/trace.h"
 #include "engine/platform/analytics_outbox.h"
 #include "engine/platform/analytics_outbox_sender.h"
@@ -60,20 +61,27 @@ void SetUserProperty(const std::string& name, const std::string& value) {
   Record(std::move(r));
 }
 
-bool StartOutbox(engine::Scene& scene, const std::string& path, const std::string& url,
+bool StartOutbox(engine::Scene& scene, const std::string& path, const OutboxSettings& settings,
                  std::string* error) {
   StopOutbox();
   auto outbox = std::make_unique<Outbox>();
+  outbox->file.SetLimits({.maxRecords = settings.maxRecords, .maxAgeDays = settings.maxAgeDays});
   if (!outbox->file.Open(path, error)) return false;
-  if (!url.empty()) {
+  if (!settings.url.empty()) {
     outbox->sender = std::make_unique<engine::platform::AnalyticsOutboxSender>(
-        outbox->file, engine::platform::AnalyticsOutboxSender::Settings{url});
+        outbox->file, engine::platform::AnalyticsOutboxSender::Settings{settings.url});
     engine::platform::AnalyticsOutboxSender* sender = outbox->sender.get();
     outbox->timer = engine::Scheduler::Of(scene).Repeat(
         nullptr, [sender] { sender->Update(SteadySeconds()); }, 0, kSendCheckSeconds);
   }
   gOutbox = std::move(outbox);
   return true;
+}
+
+void FinishSending(double maxSeconds) {
+  if (gOutbox && gOutbox->sender && gOutbox->sender->sending() &&
+      !gOutbox->sender->Finish(maxSeconds))
+    engine::log::Info("Analytics: no reply at exit; the batch stays queued");
 }
 
 void StopOutbox() {

@@ -267,7 +267,7 @@ void Runtime::RunFrame() {
 }
 
 void Runtime::Run() {
-  while (!quit_) {
+  while (!quit_ && !script_.failed()) {
     if (options_.frames >= 0 && scene_->clock.frameCount >= options_.frames) break;
     if (options_.seconds >= 0 && scene_->clock.frameCount > 0 &&
         scene_->clock.time + kHeadlessFrame > options_.seconds + 1e-9)

@@ -45,7 +45,8 @@ class Runtime {
 
   /// Runs one frame.
   void RunFrame();
-  /// Runs frames until quit, the time or frame limit, or the window closes.
+  /// Runs frames until quit, the time or frame limit, a failed input line, or the window
+  /// closes.
   void Run();
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }

@@ -30,7 +30,7 @@ struct AudioClip::Data {
 namespace {
 
 std::string& Root() {
-  static std::string root = ZENTROVO_ASSET_DIR;
+  static std::string root = Resources::AssetDir();
   return root;
 }
 

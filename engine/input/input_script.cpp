@@ -185,6 +185,7 @@ void InputScript::StartStroke(const json& line, PointerDevice& pointer, float fr
     if (namedStroke_) s.points = namedStroke_(v.get<std::string>());
     if (s.points.empty()) {
       log::Error("input: no points for the stroke \"" + v.get<std::string>() + "\"");
+      Fail();
       return;
     }
   } else {
@@ -236,8 +237,10 @@ void InputScript::Apply(double time, float frameTime, PointerDevice& pointer) {
       auto it = handlers_.find(l.kind);
       if (it != handlers_.end())
         it->second(l.data);
-      else
+      else {
         log::Error("input: nothing handles \"" + l.kind + "\" lines in this run");
+        Fail();
+      }
     }
   }
 }

@@ -39,6 +39,11 @@ class InputScript {
   void Apply(double time, float frameTime, PointerDevice& pointer);
   bool finished() const { return next_ >= lines_.size() && !stroke_; }
 
+  /// Marks the run as failed: a line could not apply (its error line is already written).
+  /// The frame loop ends the run and the program exits with a non-zero status.
+  void Fail() { failed_ = true; }
+  bool failed() const { return failed_; }
+
   /// The line kinds a script may contain.
   static const std::vector<std::string>& Kinds();
 
@@ -65,6 +70,7 @@ class InputScript {
 
   std::vector<Line> lines_;
   size_t next_ = 0;
+  bool failed_ = false;
   std::optional<Stroke> stroke_;
   std::map<std::string, Handler> handlers_;
   WorldToScreen worldToScreen_;

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <random>
@@ -15,8 +19,21 @@ namespace {
 // AUTOINCREMENT: an id is never handed out twice, even after the newest entries were sent.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "record TEXT NOT NULL) STRICT;"
+    "record TEXT NOT NULL, added INTEGER) STRICT;"
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) STRICT";
+
+constexpr double kMsPerDay = 86400000.0;
+
+const char* DropKey(OutboxDrop reason) {
+  switch (reason) {
+    case OutboxDrop::Refused:
+      return "dropped_refused";
+    case OutboxDrop::TooOld:
+      return "dropped_too_old";
+    default:
+      return "dropped_overflow";
+  }
+}
 
 bool IsCorruption(int rc) {
   int primary = rc & 0xff;
@@ -97,6 +114,8 @@ bool AnalyticsOutbox::Open(const std::string& path, std::string* error) {
     return false;
   }
   path_ = path;
+  count_ = Count();
+  Trim();
   return true;
 }
 
@@ -142,7 +161,7 @@ AnalyticsOutbox::Opened AnalyticsOutbox::OpenFile(const std::string& path, std::
       return Opened::Corrupt;
     }
   }
-  if (ok) ok = ReadOrMakeId(error);
+  if (ok) ok = AddTimeColumn(error) && ReadOrMakeId(error);
   if (ok) return Opened::Ok;
   if (rc == SQLITE_OK) rc = sqlite3_extended_errcode(db_);
   Close();
@@ -178,6 +197,92 @@ bool AnalyticsOutbox::ReadOrMakeId(std::string* error) {
   return true;
 }
 
+// Files from before the age limit have no time per record: their records count from now.
+bool AnalyticsOutbox::AddTimeColumn(std::string* error) {
+  if (Statement(db_, "SELECT added FROM outbox LIMIT 0").ok()) return true;
+  if (!Exec("ALTER TABLE outbox ADD COLUMN added INTEGER", error)) return false;
+  Statement stamp(db_, "UPDATE outbox SET added=?1 WHERE added IS NULL");
+  if (stamp.ok()) sqlite3_bind_int64(stamp.get(), 1, Now());
+  if (!stamp.ok() || stamp.Step() != SQLITE_DONE) {
+    *error = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+long long AnalyticsOutbox::Now() const {
+  if (clock_) return clock_();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+long long AnalyticsOutbox::Delete(const char* sql, long long value) {
+  Statement del(db_, sql);
+  if (del.ok()) sqlite3_bind_int64(del.get(), 1, value);
+  if (!del.ok() || del.Step() != SQLITE_DONE) {
+    Fail("drop old records");
+    return 0;
+  }
+  return sqlite3_changes64(db_);
+}
+
+void AnalyticsOutbox::Trim() {
+  if (!db_) return;
+  long long cutoff = Now() - static_cast<long long>(limits_.maxAgeDays * kMsPerDay);
+  long long oldest = cutoff;
+  {
+    Statement first(db_, "SELECT added FROM outbox ORDER BY id LIMIT 1");
+    if (first.ok() && first.Step() == SQLITE_ROW) oldest = sqlite3_column_int64(first.get(), 0);
+  }
+  if (oldest < cutoff) {
+    long long n = Delete("DELETE FROM outbox WHERE added < ?1", cutoff);
+    count_ -= n;
+    if (n > 0) {
+      CountDropped(OutboxDrop::TooOld, n);
+      char days[32];
+      std::snprintf(days, sizeof days, "%g", limits_.maxAgeDays);
+      log::Error("Analytics outbox: dropped " + std::to_string(n) + " unsent records older than " +
+                 days + " days");
+    }
+  }
+  if (limits_.maxRecords > 0 && count_ > limits_.maxRecords) {
+    // Down to nine tenths, so that a full outbox drops (and says so) now and then, not at
+    // every record.
+    long long keep = std::max(1LL, limits_.maxRecords - limits_.maxRecords / 10);
+    long long n =
+        Delete("DELETE FROM outbox WHERE id IN (SELECT id FROM outbox ORDER BY id LIMIT ?1)",
+               count_ - keep);
+    count_ -= n;
+    if (n > 0) {
+      CountDropped(OutboxDrop::Overflow, n);
+      log::Error("Analytics outbox: more than " + std::to_string(limits_.maxRecords) +
+                 " unsent records; dropped the " + std::to_string(n) + " oldest");
+    }
+  }
+}
+
+void AnalyticsOutbox::CountDropped(OutboxDrop reason, long long n) {
+  if (!db_ || n <= 0) return;
+  Statement write(db_,
+                  "INSERT INTO meta(key, value) VALUES(?1, ?2) "
+                  "ON CONFLICT(key) DO UPDATE SET value=excluded.value");
+  std::string total = std::to_string(Dropped(reason) + n);
+  if (write.ok()) {
+    sqlite3_bind_text(write.get(), 1, DropKey(reason), -1, SQLITE_STATIC);
+    sqlite3_bind_text(write.get(), 2, total.c_str(), -1, SQLITE_TRANSIENT);
+  }
+  if (!write.ok() || write.Step() != SQLITE_DONE) Fail("count dropped records");
+}
+
+long long AnalyticsOutbox::Dropped(OutboxDrop reason) {
+  if (!db_) return 0;
+  Statement read(db_, "SELECT value FROM meta WHERE key=?1");
+  if (read.ok()) sqlite3_bind_text(read.get(), 1, DropKey(reason), -1, SQLITE_STATIC);
+  if (!read.ok() || read.Step() != SQLITE_ROW) return 0;
+  auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0));
+  return text ? std::atoll(text) : 0;
+}
+
 void AnalyticsOutbox::Close() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -193,14 +298,18 @@ bool AnalyticsOutbox::Add(const std::string& record) {
     Fail("store a record");
     return false;
   }
-  Statement insert(db_, "INSERT INTO outbox(record) VALUES(?1)");
-  if (insert.ok())
+  Statement insert(db_, "INSERT INTO outbox(record, added) VALUES(?1, ?2)");
+  if (insert.ok()) {
     sqlite3_bind_text(insert.get(), 1, record.data(), static_cast<int>(record.size()),
                       SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert.get(), 2, Now());
+  }
   if (!insert.ok() || insert.Step() != SQLITE_DONE) {
     Fail("store a record");
     return false;
   }
+  ++count_;
+  Trim();
   return true;
 }
 
@@ -241,6 +350,7 @@ bool AnalyticsOutbox::Remove(const std::vector<long long>& ids) {
     Exec("ROLLBACK", &why);
     return false;
   }
+  count_ = Count();
   return true;
 }
 

@@ -1,8 +1,10 @@
 #include "engine/platform/analytics_outbox_sender.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/log/log.h"
 #include "engine/net/reachability.h"
@@ -14,6 +16,10 @@ AnalyticsOutboxSender::AnalyticsOutboxSender(AnalyticsOutbox& outbox, Settings s
     : outbox_(outbox),
       settings_(std::move(settings)),
       self_(std::make_shared<AnalyticsOutboxSender*>(this)) {}
+
+std::string AnalyticsOutboxSender::RecordKey(const std::string& outboxId, long long id) {
+  return outboxId + "-" + std::to_string(id);
+}
 
 void AnalyticsOutboxSender::Update(double now) {
   lastNow_ = now;
@@ -33,6 +39,7 @@ void AnalyticsOutboxSender::Update(double now) {
       continue;
     }
     record["id"] = e.id;
+    record["key"] = RecordKey(outbox_.outboxId(), e.id);
     records.push_back(std::move(record));
   }
   nlohmann::json body = {{"outbox", outbox_.outboxId()}, {"records", std::move(records)}};
@@ -44,10 +51,36 @@ void AnalyticsOutboxSender::Update(double now) {
                     });
 }
 
+bool AnalyticsOutboxSender::Finish(double maxSeconds) {
+  using Clock = std::chrono::steady_clock;
+  auto end = Clock::now() + std::chrono::duration<double>(maxSeconds);
+  while (sending_ && Clock::now() < end) {
+    WebRequests::Pump();
+    if (sending_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return !sending_;
+}
+
+namespace {
+/// A client error that no retry can mend. 408 (timeout) and 429 (too many requests) pass.
+bool IsPermanentRefusal(const WebResponse& r) {
+  return r.httpError && r.status >= 400 && r.status < 500 && r.status != 408 && r.status != 429;
+}
+}  // namespace
+
 void AnalyticsOutboxSender::OnReply(const WebResponse& response,
                                     const std::vector<long long>& ids) {
   sending_ = false;
   if (response.ok && outbox_.Remove(ids)) {
+    failures_ = 0;
+    nextAttempt_ = lastNow_;
+    return;
+  }
+  if (IsPermanentRefusal(response) && outbox_.Remove(ids)) {
+    // Sending it again would block every record behind it for good.
+    outbox_.CountDropped(OutboxDrop::Refused, static_cast<long long>(ids.size()));
+    log::Error("Analytics: " + settings_.url + " refused a batch of " + std::to_string(ids.size()) +
+               " records (" + response.error + "); dropped it");
     failures_ = 0;
     nextAttempt_ = lastNow_;
     return;

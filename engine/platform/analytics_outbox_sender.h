@@ -1,10 +1,14 @@
 #pragma once
 // Sends the records of an analytics outbox to the collector in batches, as a JSON POST
-//   {"outbox": "<outbox id>", "records": [{"id": 1, ...record}, ...]}
-// and removes a batch only after the server answered 2xx. A failed batch stays and is sent
-// again after a wait that doubles from `firstRetrySeconds` up to `maxRetrySeconds`. One batch
-// is on its way at a time; the transfer runs on the web request workers, so the main thread
-// only reads and removes rows. Main thread.
+//   {"outbox": "<outbox id>", "records": [{"id": 1, "key": "<outbox id>-1", ...record}, ...]}
+// and removes a batch only after the server answered 2xx. A record can arrive more than once
+// (its batch was accepted but the reply was lost); its "key" is the same every time, so the
+// collector keeps one record per key (docs/analytics.md). A batch refused with a permanent
+// client error (4xx other than 408 and 429) can never be accepted: it is dropped, logged and
+// counted. Any other failure keeps the batch, which is sent again after a wait that doubles
+// from `firstRetrySeconds` up to `maxRetrySeconds`. One batch is on its way at a time; the
+// transfer runs on the web request workers, so the main thread only reads and removes rows.
+// Main thread.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +27,9 @@ class AnalyticsOutboxSender {
     double maxRetrySeconds = 300;  ///< longest wait between attempts
   };
 
+  /// The idempotency key of a record: the same on every attempt, unique across outboxes.
+  static std::string RecordKey(const std::string& outboxId, long long id);
+
   /// `outbox` must outlive the sender.
   AnalyticsOutboxSender(AnalyticsOutbox& outbox, Settings settings);
   /// A reply still on its way when the sender is gone is ignored; its batch is sent again by
@@ -34,6 +41,10 @@ class AnalyticsOutboxSender {
   /// Sends the oldest batch when none is on its way, the retry wait is over, the internet is
   /// reachable and the outbox holds records. `now`: seconds on any steady clock.
   void Update(double now);
+  /// At exit: runs the reply of the batch on its way, waiting at most `maxSeconds` of wall
+  /// time for it, so that an accepted batch is removed and not sent again by the next run.
+  /// True when no batch is left on its way.
+  bool Finish(double maxSeconds);
 
   bool sending() const { return sending_; }
   /// Failed attempts since the last accepted batch.

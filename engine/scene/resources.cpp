@@ -3,17 +3,57 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "engine/platform/file_read.h"
 
 namespace engine {
 namespace {
 
-std::string& Dir() {
-  static std::string dir = [] {
-    const char* env = std::getenv("ZENTROVO_ASSETS");
-    return std::string(env && *env ? env : ZENTROVO_ASSET_DIR);
+namespace fs = std::filesystem;
+
+/// Every folder of the asset search, in order: the override, the installed layout beside the
+/// program (bin/../share/zentrovo), the source tree the program was built from.
+std::vector<std::string> Candidates() {
+  std::vector<std::string> dirs;
+  const char* env = std::getenv("ZENTROVO_ASSETS");
+  if (env && *env) dirs.emplace_back(env);
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) dirs.push_back((exe.parent_path().parent_path() / "share" / "zentrovo").string());
+  dirs.emplace_back(ZENTROVO_ASSET_DIR);
+  return dirs;
+}
+
+/// A folder holds the game's assets when its main scene is there.
+bool HoldsAssets(const std::string& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(dir) / "Main.json", ec);
+}
+
+struct Found {
+  std::string dir;
+  std::string searched;  ///< the folders looked at, for the error when none holds the assets
+};
+
+const Found& Search() {
+  static const Found found = [] {
+    Found f;
+    for (const std::string& dir : Candidates()) {
+      if (HoldsAssets(dir)) {
+        f.dir = dir;
+        break;
+      }
+      f.searched += (f.searched.empty() ? "" : ", ") + dir;
+    }
+    return f;
   }();
+  return found;
+}
+
+std::string& Dir() {
+  // With nothing found, the build tree's folder: every load then fails with its path.
+  static std::string dir = Search().dir.empty() ? std::string(ZENTROVO_ASSET_DIR) : Search().dir;
   return dir;
 }
 
@@ -25,6 +65,14 @@ std::map<std::string, nlohmann::json>& Cache() {
 }  // namespace
 
 const std::string& Resources::AssetDir() { return Dir(); }
+
+bool Resources::FindAssetDir(std::string* error) {
+  if (!Search().dir.empty()) return true;
+  if (error)
+    *error = "cannot find the game's assets (a folder with Main.json); searched " +
+             Search().searched + " (set ZENTROVO_ASSETS to the assets folder)";
+  return false;
+}
 void Resources::SetAssetDir(const std::string& dir) {
   Dir() = dir;
   Cache().clear();

@@ -8,8 +8,12 @@ namespace engine {
 
 class Resources {
  public:
-  /// The asset folder (the build's assets/, or $ZENTROVO_ASSETS when set).
+  /// The asset folder: the first of $ZENTROVO_ASSETS, ../share/zentrovo beside the program
+  /// and the source tree's assets/ that holds the main scene.
   static const std::string& AssetDir();
+  /// True when one of those folders holds the assets; else false with an error that names
+  /// every folder searched.
+  static bool FindAssetDir(std::string* error);
   static void SetAssetDir(const std::string& dir);
   /// Full file path of an asset path relative to the asset folder.
   static std::string FullPath(const std::string& assetPath);

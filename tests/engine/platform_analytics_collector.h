@@ -1,7 +1,7 @@
 #pragma once
 // A localhost analytics collector for tests, on cpp-httplib: a fixed free port that refuses
-// connections until Start, answering each POST to /collect with `status` and keeping the
-// bodies it answered 200.
+// connections until Start, answering each POST to /collect with `status` (after `holdMs`)
+// and keeping the bodies it answered 200.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -38,10 +38,14 @@ class Collector {
   void Start() {
     server_ = std::make_unique<httplib::Server>();
     server_->Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
       int answer = status;
-      res.status = answer;
-      if (answer == 200) bodies_.push_back(nlohmann::json::parse(req.body));
+      {
+        std::lock_guard lock(mutex_);
+        res.status = answer;
+        if (answer == 200) bodies_.push_back(nlohmann::json::parse(req.body));
+      }
+      ++requests;
+      if (holdMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(holdMs.load()));
     });
     if (!server_->bind_to_port("127.0.0.1", port_)) {
       ADD_FAILURE() << "cannot listen on port " << port_;
@@ -69,7 +73,23 @@ class Collector {
     return out;
   }
 
+  /// The idempotency keys of every accepted record, in arrival order.
+  std::vector<std::string> keys() {
+    std::vector<std::string> out;
+    for (auto& b : bodies())
+      for (auto& r : b["records"]) out.push_back(r["key"].get<std::string>());
+    return out;
+  }
+  /// Blocks until `n` requests have arrived (false when they do not come).
+  bool AwaitRequests(int n) {
+    for (int i = 0; i < 20000 && requests < n; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return requests >= n;
+  }
+
   std::atomic<int> status{200};
+  std::atomic<int> holdMs{0};    ///< delay before each reply
+  std::atomic<int> requests{0};  ///< requests answered or being answered
 
  private:
   int port_ = 0;

@@ -231,5 +231,164 @@ TEST_F(Outbox, NothingIsSentWhileTheInternetIsUnreachable) {
   EXPECT_EQ(collector.ids(), (std::vector<long long>{1}));
 }
 
+// A batch that reached the collector while the program went away is sent again by the next
+// run with the same keys, so the collector can keep each record once.
+TEST_F(Outbox, ARecordSentAgainAfterAnExitInFlightCarriesTheSameKey) {
+  Collector collector;
+  collector.Start();
+  collector.holdMs = 300;
+  {
+    AnalyticsOutbox box;
+    Open(box);
+    for (int n = 1; n <= 3; ++n) box.Add(Event(n));
+    AnalyticsOutboxSender sender(box, {collector.url(), 50, 5, 300});
+    sender.Update(0);
+    ASSERT_TRUE(collector.AwaitRequests(1));
+    WebRequests::Shutdown();  // gone before the reply, as a killed process is
+  }
+  collector.holdMs = 0;
+  AnalyticsOutbox box;
+  Open(box);
+  EXPECT_EQ(box.Count(), 3) << "no reply was seen: the batch stays";
+  AnalyticsOutboxSender sender(box, {collector.url(), 50, 5, 300});
+  sender.Update(0);
+  AwaitReply(sender);
+  EXPECT_EQ(box.Count(), 0);
+
+  std::vector<std::string> keys = collector.keys();
+  ASSERT_EQ(keys.size(), 6u) << "the collector saw the batch twice";
+  std::vector<std::string> first(keys.begin(), keys.begin() + 3),
+      again(keys.begin() + 3, keys.end());
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(first[0], box.outboxId() + "-1");
+  EXPECT_NE(first[0], first[1]);
+}
+
+TEST_F(Outbox, FinishRunsTheReplyInFlightSoTheBatchIsNotSentAgain) {
+  Collector collector;
+  collector.Start();
+  collector.holdMs = 100;
+  AnalyticsOutbox box;
+  Open(box);
+  box.Add(Event(1));
+  AnalyticsOutboxSender sender(box, {collector.url(), 50, 5, 300});
+  sender.Update(0);
+  ASSERT_TRUE(sender.sending());
+  EXPECT_TRUE(sender.Finish(60));
+  EXPECT_EQ(box.Count(), 0);
+}
+
+TEST_F(Outbox, FinishGivesUpAfterItsBoundAndTheBatchStays) {
+  Collector collector;
+  collector.Start();
+  collector.holdMs = 3000;
+  AnalyticsOutbox box;
+  Open(box);
+  box.Add(Event(1));
+  AnalyticsOutboxSender sender(box, {collector.url(), 50, 5, 300});
+  sender.Update(0);
+  ASSERT_TRUE(collector.AwaitRequests(1));
+  EXPECT_FALSE(sender.Finish(0.05));
+  EXPECT_EQ(box.Count(), 1);
+  WebRequests::Shutdown();
+}
+
+TEST_F(Outbox, APermanentRefusalDropsTheBatchOnceAndTheQueueMovesOn) {
+  struct Case {
+    int status;
+    bool dropped;
+  } cases[] = {{400, true}, {403, true}, {413, true}, {408, false}, {429, false}, {500, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+    errors.clear();
+    Collector collector;
+    collector.Start();
+    collector.status = c.status;
+    AnalyticsOutbox box;
+    Open(box);
+    for (int n = 1; n <= 3; ++n) box.Add(Event(n));
+    AnalyticsOutboxSender sender(box, {collector.url(), 2, 5, 300});
+    sender.Update(0);
+    AwaitReply(sender);
+    EXPECT_EQ(box.Count(), c.dropped ? 1 : 3);
+    EXPECT_EQ(box.Dropped(OutboxDrop::Refused), c.dropped ? 2 : 0);
+    ASSERT_EQ(errors.size(), 1u);
+    if (c.dropped) {
+      EXPECT_NE(errors[0].find("refused a batch of 2 records"), std::string::npos) << errors[0];
+      collector.status = 200;
+      sender.Update(1);  // the next batch goes at once
+      AwaitReply(sender);
+      EXPECT_EQ(collector.ids(), (std::vector<long long>{3}));
+      EXPECT_EQ(errors.size(), 1u);
+    } else {
+      EXPECT_GT(sender.nextAttempt(), 0) << "kept for a retry";
+    }
+  }
+}
+
+TEST_F(Outbox, WithNoCollectorTheOldestRecordsAreDroppedAtTheCountLimit) {
+  AnalyticsOutbox box;
+  box.SetLimits({.maxRecords = 10, .maxAgeDays = 30});
+  Open(box);
+  for (int n = 1; n <= 10; ++n) box.Add(Event(n));
+  EXPECT_EQ(box.Count(), 10);
+  EXPECT_TRUE(errors.empty());
+  box.Add(Event(11));  // over the limit: down to nine tenths
+  EXPECT_EQ(box.Count(), 9);
+  EXPECT_EQ(box.Oldest(1).at(0).id, 3);
+  EXPECT_EQ(box.Dropped(OutboxDrop::Overflow), 2);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("dropped the 2 oldest"), std::string::npos) << errors[0];
+  box.Add(Event(12));
+  EXPECT_EQ(errors.size(), 1u) << "no line per record";
+
+  box.Close();
+  AnalyticsOutbox again;
+  again.SetLimits({.maxRecords = 5, .maxAgeDays = 30});
+  Open(again);  // a lower limit applies at once
+  EXPECT_EQ(again.Count(), 5);
+  EXPECT_EQ(again.Dropped(OutboxDrop::Overflow), 7) << "the count lives in the file";
+}
+
+TEST_F(Outbox, RecordsOlderThanTheAgeLimitAreDropped) {
+  long long now = 1'700'000'000'000;
+  const long long day = 86'400'000;
+  AnalyticsOutbox box;
+  box.SetClock([&now] { return now; });
+  box.SetLimits({.maxRecords = 100, .maxAgeDays = 2});
+  Open(box);
+  box.Add(Event(1));
+  box.Add(Event(2));
+  now += day;
+  box.Add(Event(3));
+  now += day + 1;  // 1 and 2 are over two days old, 3 is not
+  box.Add(Event(4));
+  EXPECT_EQ(box.Count(), 2);
+  EXPECT_EQ(box.Oldest(1).at(0).id, 3);
+  EXPECT_EQ(box.Dropped(OutboxDrop::TooOld), 2);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("older than 2 days"), std::string::npos) << errors[0];
+}
+
+TEST_F(Outbox, AFileFromBeforeTheAgeLimitKeepsItsRecords) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE outbox(id INTEGER PRIMARY KEY AUTOINCREMENT, record TEXT NOT "
+                 "NULL) STRICT; CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT "
+                 "NULL) STRICT; INSERT INTO outbox(record) VALUES('{\"name\":\"old\"}');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  AnalyticsOutbox box;
+  Open(box);
+  EXPECT_EQ(box.Count(), 1);
+  EXPECT_TRUE(box.Add(Event(2)));
+  EXPECT_EQ(box.Count(), 2);
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace engine::platform

@@ -15,13 +15,15 @@ struct Result {
   std::string out, err;
 };
 
-Result RunProgram(const std::string& args) {
+/// Runs `zentrovo ARGS`, or with `bare` the command line ARGS as it stands.
+Result RunProgram(const std::string& args, bool bare = false) {
   static int n = 0;
   auto dir =
       std::filesystem::temp_directory_path() / ("zentrovo_prog_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string out = (dir / ("out" + std::to_string(++n))).string(), err = out + ".err";
-  std::string cmd = std::string(ZENTROVO_BINARY) + " " + args + " > " + out + " 2> " + err;
+  std::string cmd =
+      (bare ? args : std::string(ZENTROVO_BINARY) + " " + args) + " > " + out + " 2> " + err;
   int rc = std::system(cmd.c_str());
   auto slurp = [](const std::string& f) {
     std::ifstream in(f);
@@ -67,7 +69,7 @@ TEST(Program, BadOptionsAndFilesEndWithStatusTwoAndOneLine) {
 TEST(Program, PrefsSetGetList) {
   std::string dir = TempDir("prefs");
   EXPECT_EQ(RunProgram("prefs set LastLevelKey 7 --data-dir " + dir).status, 0);
-  EXPECT_EQ(RunProgram("prefs set Name hello --data-dir " + dir).status, 0);
+  EXPECT_EQ(RunProgram("prefs set Name hello --force --data-dir " + dir).status, 0);
   Result get = RunProgram("prefs get LastLevelKey --data-dir " + dir);
   EXPECT_EQ(get.status, 0);
   EXPECT_EQ(get.out, "7\n");
@@ -81,8 +83,8 @@ TEST(Program, HeadlessRunStopsAtItsLimitAndKeepsProgress) {
   // Frame 3 starts at 2/60 s, frame 4 at 3/60 s.
   std::ofstream(dir + "/in.jsonl") << "{\"t\":0.03,\"snapshot\":\"third\"}\n"
                                    << "{\"t\":0.045,\"snapshot\":\"fourth\"}\n";
-  Result r = RunProgram("--headless --frames 3 --data-dir " + dir + " --input " + dir +
-                        "/in.jsonl --trace " + dir + "/t.jsonl");
+  Result r = RunProgram("--headless --frames 3 --data-dir " + dir + " --cache-dir " + dir +
+                        "/cache --input " + dir + "/in.jsonl --trace " + dir + "/t.jsonl");
   EXPECT_EQ(r.status, 0) << r.err;
   std::ifstream trace(dir + "/t.jsonl");
   std::string all((std::istreambuf_iterator<char>(trace)), {});
@@ -90,6 +92,89 @@ TEST(Program, HeadlessRunStopsAtItsLimitAndKeepsProgress) {
   EXPECT_EQ(all.find("fourth"), std::string::npos);
   // The first launch was recorded: the next one is not a first launch any more.
   EXPECT_EQ(RunProgram("prefs get FirstOpenKey --data-dir " + dir).out, "0\n");
+}
+
+/// An asset folder that holds the game with only level 1 in it.
+std::string AssetsWithLevelOneOnly(const std::string& root) {
+  namespace fs = std::filesystem;
+  fs::path assets = fs::path(root) / "assets";
+  fs::create_directories(assets / "Levels");
+  for (auto& entry : fs::directory_iterator(ZENTROVO_ASSET_DIR))
+    if (entry.path().filename() != "Levels")
+      fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  fs::create_symlink(fs::path(ZENTROVO_ASSET_DIR) / "Levels" / "Level_1.json",
+                     assets / "Levels" / "Level_1.json");
+  return assets.string();
+}
+
+// Each case as a user types it: the status, and the line it prints on stdout or stderr.
+TEST(Program, CommandLineRefusesWhatItCannotDoAndSaysWhy) {
+  std::string dir = TempDir("cli");
+  std::string assets = AssetsWithLevelOneOnly(dir);
+  std::ofstream(dir + "/tap.jsonl") << "{\"t\":0.1,\"tap\":\"Nowhere/Button\"}\n";
+  std::string run = "--headless --data-dir " + dir + "/play --cache-dir " + dir + "/cache ";
+  struct Case {
+    std::string args;
+    int status;
+    std::string out, err;  ///< a part of what must be there ("" for anything)
+  } cases[] = {
+      {"autoplay --levels 1-3", 1,
+       "Level 2: MISSING\nLevel 3: MISSING\n1 levels checked, 1 passed, 0 failed, 2 missing\n", ""},
+      {"autoplay --levels 2-3", 1, "0 levels checked, 0 passed, 0 failed, 2 missing", ""},
+      {"autoplay --levels 1", 0, "1 levels checked, 1 passed, 0 failed, 0 missing", ""},
+      {"prefs set LastLevelKey 500", 2, "", "LastLevelKey takes a level from 1 to 96, not 500"},
+      {"prefs set LastLevelKey 0", 2, "", "LastLevelKey takes a level from 1 to 96"},
+      {"prefs set RateLevelKey 96", 2, "", "RateLevelKey takes a whole number from 0 to 95"},
+      {"prefs set MusicKey yes", 2, "", "MusicKey is a switch: 1 (on) or 0 (off), not yes"},
+      {"prefs set SoundKey 2", 2, "", "SoundKey is a switch"},
+      {"prefs set NoSuchKey 3", 2, "", "unknown key NoSuchKey"},
+      {"prefs set adsInforx 3", 2, "", "unknown key adsInforx"},
+      {"prefs set NoSuchKey 3 --force", 0, "", ""},
+      {"prefs set MusicKey 0", 0, "", ""},
+      {"prefs set adsInfor2 {\\\"name\\\":1}", 0, "", ""},
+      {"prefs get MusicKey --force", 2, "", "--force goes with prefs set"},
+      {"prefs", 2, "", "prefs takes list, get KEY or set KEY VALUE"},
+      {run + "--input " + dir, 2, "", "it is a directory"},
+      {run + "--frames 30 --input " + dir + "/tap.jsonl", 2, "",
+       "Tap Nowhere/Button: no UI element has this name"},
+      {run + "--frames -1", 2, "", "--frames: takes a whole number of frames, 0 or more"},
+      {run + "--seconds -2", 2, "", "takes a number of seconds, 0 or more"},
+      {"render --level 21 --out " + dir + "/x.png", 2, "", "level 21 is not in this build"},
+      {"render --level 200 --out " + dir + "/x.png", 2, "", "--level takes a level number"},
+      {"render --level 1 --all --out " + dir + "/x.png", 2, "", "only one of --level N, --all"},
+      {"render --all --scene s.json --out " + dir + "/x.png", 2, "", "only one of"},
+      {"render --scene s.json --hint --out " + dir + "/x.png", 2, "", "--hint needs"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunProgram("env ZENTROVO_ASSETS=" + assets + " " + ZENTROVO_BINARY + " " + c.args +
+                              (c.args.rfind("prefs", 0) == 0 ? " --data-dir " + dir + "/data" : ""),
+                          /*bare=*/true);
+    EXPECT_EQ(r.status, c.status) << c.args << "\nout: " << r.out << "\nerr: " << r.err;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args << " printed: " << r.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << " said: " << r.err;
+    if (c.status == 2 && c.args.find("tap.jsonl") == std::string::npos) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;
+    }
+  }
+  // Refused values never reached the store.
+  EXPECT_EQ(RunProgram("prefs list --data-dir " + dir + "/data").out,
+            "MusicKey = 0\nNoSuchKey = 3\nadsInfor2 = \"{\"name\":1}\"\n");
+}
+
+TEST(Program, RoutineLinesReachTheTerminalOnlyWhenVerbose) {
+  std::string dir = TempDir("verbose");
+  // Two first launches, each going straight into level 1.
+  auto run = [&dir](const std::string& name) {
+    return "--headless --frames 5 --data-dir " + dir + "/" + name + " --cache-dir " + dir + "/c";
+  };
+  Result quiet = RunProgram(run("quiet"));
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  Result verbose = RunProgram(run("verbose") + " --verbose --trace " + dir + "/t.jsonl");
+  EXPECT_NE(verbose.err.find("Load 01"), std::string::npos) << verbose.err;
+  std::ifstream trace(dir + "/t.jsonl");
+  std::string all((std::istreambuf_iterator<char>(trace)), {});
+  EXPECT_NE(all.find("\"msg\":\"Load 01\""), std::string::npos) << "the trace has them always";
 }
 
 }  // namespace

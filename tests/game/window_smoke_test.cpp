@@ -29,9 +29,17 @@ TEST(WindowSmoke, XvfbRunDrawsAndScreenshotsTheGame) {
       "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
       "xvfb-run -a -s '-screen 0 800x1000x24' " +
       std::string(ZENTROVO_BINARY) + " --screen 540x960 --data-dir " + (dir / "data").string() +
-      " --input " + (dir / "in.jsonl").string() + " > " + (dir / "log.txt").string() + " 2>&1";
+      " --cache-dir " + (dir / "cache").string() + " --input " + (dir / "in.jsonl").string() +
+      " > " + (dir / "log.txt").string() + " 2>&1";
   int rc = std::system(cmd.c_str());
   ASSERT_EQ(WEXITSTATUS(rc), 0) << std::ifstream(dir / "log.txt").rdbuf();
+  // The routine lines of a window run go to the log file in the cache folder, not the terminal.
+  auto slurp = [](const std::filesystem::path& f) {
+    std::ifstream in(f);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_NE(slurp(dir / "cache" / "zentrovo.log").find("info Load 01"), std::string::npos);
+  EXPECT_EQ(slurp(dir / "log.txt").find("Load 01"), std::string::npos);
   SDL_Surface* s = IMG_Load(shot.c_str());
   ASSERT_NE(s, nullptr) << "no screenshot";
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
