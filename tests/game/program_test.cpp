@@ -59,7 +59,9 @@ TEST(Program, BadOptionsAndFilesEndWithStatusTwoAndOneLine) {
       {"prefs frobnicate", "prefs takes list"},
   };
   for (const Case& c : cases) {
-    Result r = RunProgram(c.args + " --data-dir " + dir + "/data");
+    bool prefs = c.args.rfind("prefs", 0) == 0;
+    Result r = RunProgram(c.args + " --data-dir " + dir + "/data" +
+                          (prefs ? "" : " --cache-dir " + dir + "/cache"));
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args << " said: " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;
