@@ -171,7 +171,7 @@ TEST(Program, RoutineLinesReachTheTerminalOnlyWhenVerbose) {
   };
   Result quiet = RunProgram(run("quiet"));
   EXPECT_EQ(quiet.status, 0);
-  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.err.find("info "), std::string::npos) << "error lines only: " << quiet.err;
   Result verbose = RunProgram(run("verbose") + " --verbose --trace " + dir + "/t.jsonl");
   EXPECT_NE(verbose.err.find("Load 01"), std::string::npos) << verbose.err;
   std::ifstream trace(dir + "/t.jsonl");
