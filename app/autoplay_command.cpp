@@ -26,9 +26,9 @@ int RunAutoplay(const ProgramOptions& o) {
   engine::log::SetStderrEnabled(false);
   RunDirs dirs;
   const RunScreen screen{o.width, o.height};
-  // Checked levels are played and either pass or fail; a requested level that does not
-  // exist is missing, counted apart.
-  int checked = 0, failed = 0, missing = 0;
+  // Checked levels are played and pass, fail, or fail while known failing (reported, not held
+  // against the run); a requested level that does not exist is missing, counted apart.
+  int checked = 0, failed = 0, knownFailed = 0, missing = 0;
   for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
     if (!engine::Resources::Exists("Levels/Level_" + std::to_string(level))) {
       if (o.levelsGiven) {
@@ -92,10 +92,10 @@ int RunAutoplay(const ProgramOptions& o) {
     line += problems.empty() ? "; ok" : known ? "; failed, known failing" : "; FAILED";
     std::printf("%s\n", line.c_str());
     for (auto& p : problems) std::printf("    %s\n", p.c_str());
-    if (!problems.empty() && !known) ++failed;
+    if (!problems.empty()) ++(known ? knownFailed : failed);
   }
-  std::printf("%d levels checked, %d passed, %d failed, %d missing\n", checked, checked - failed,
-              failed, missing);
+  std::printf("%d levels checked, %d passed, %d failed, %d known failing, %d missing\n", checked,
+              checked - failed - knownFailed, failed, knownFailed, missing);
   std::fflush(stdout);
   return failed == 0 && missing == 0 && checked > 0 ? 0 : 1;
 }

@@ -16,4 +16,4 @@ cd "$prefix"
 out=$(env -u ZENTROVO_ASSETS "$prefix/bin/zentrovo" autoplay --levels 1-2 || true)
 echo "$out"
 grep -q '^Level 2: MISSING$' <<<"$out" || { echo "the installed assets were not used"; exit 1; }
-grep -q '^1 levels checked, 1 passed, 0 failed, 1 missing$' <<<"$out"
+grep -q '^1 levels checked, 1 passed, 0 failed, 0 known failing, 1 missing$' <<<"$out"

@@ -121,9 +121,13 @@ TEST(Program, CommandLineRefusesWhatItCannotDoAndSaysWhy) {
     std::string out, err;  ///< a part of what must be there ("" for anything)
   } cases[] = {
       {"autoplay --levels 1-3", 1,
-       "Level 2: MISSING\nLevel 3: MISSING\n1 levels checked, 1 passed, 0 failed, 2 missing\n", ""},
-      {"autoplay --levels 2-3", 1, "0 levels checked, 0 passed, 0 failed, 2 missing", ""},
-      {"autoplay --levels 1", 0, "1 levels checked, 1 passed, 0 failed, 0 missing", ""},
+       "Level 2: MISSING\nLevel 3: MISSING\n1 levels checked, 1 passed, 0 failed, 0 known failing, "
+       "2 missing\n",
+       ""},
+      {"autoplay --levels 2-3", 1,
+       "0 levels checked, 0 passed, 0 failed, 0 known failing, 2 missing", ""},
+      {"autoplay --levels 1", 0, "1 levels checked, 1 passed, 0 failed, 0 known failing, 0 missing",
+       ""},
       {"prefs set LastLevelKey 500", 2, "", "LastLevelKey takes a level from 1 to 96, not 500"},
       {"prefs set LastLevelKey 0", 2, "", "LastLevelKey takes a level from 1 to 96"},
       {"prefs set RateLevelKey 96", 2, "", "RateLevelKey takes a whole number from 0 to 95"},
