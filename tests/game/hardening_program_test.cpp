@@ -48,8 +48,10 @@ class HostileProgram : public ::testing::Test {
   Result Run(const std::string& args, const std::string& env = "") const {
     static int n = 0;
     std::string out = Path("out" + std::to_string(++n)), err = out + ".err";
-    std::string cmd = env + " " + std::string(ZENTROVO_BINARY) + " " + args + " > '" + out +
-                      "' 2> '" + err + "' < /dev/null";
+    // The default folders are this test's own too.
+    std::string cmd = "XDG_CACHE_HOME='" + Path("xdg-cache") + "' XDG_DATA_HOME='" +
+                      Path("xdg-data") + "' " + env + " " + std::string(ZENTROVO_BINARY) + " " +
+                      args + " > '" + out + "' 2> '" + err + "' < /dev/null";
     int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc), Slurp(out), Slurp(err)};
   }
@@ -216,7 +218,9 @@ TEST_F(HostileProgram, WriteErrorsAreReportedNeverSuccess) {
 }
 
 TEST_F(HostileProgram, TextsThatAreNotUtf8ReachTheTraceReplaced) {
-  ASSERT_EQ(Run("prefs set Name \"$(printf '\\377\\376')\" --data-dir " + Path("data")).status, 0);
+  ASSERT_EQ(
+      Run("prefs set Name \"$(printf '\\377\\376')\" --force --data-dir " + Path("data")).status,
+      0);
   Write("in.jsonl", "{\"t\":0.1,\"snapshot\":\"s\"}\n");
   Result r;
   auto records = Play("--frames 10 --input " + Path("in.jsonl"), &r);
@@ -247,7 +251,8 @@ TEST_F(HostileProgram, ABadStoreIsOneLineAndProgressIsPlayable) {
        }},
       {"a level beyond the game", "CurrentLevelKey holds -5, not a level from 1 to 96",
        [&] {
-         ASSERT_EQ(Run("prefs set CurrentLevelKey -5 --data-dir " + Path("data")).status, 0);
+         ASSERT_EQ(Run("prefs set CurrentLevelKey -5 --force --data-dir " + Path("data")).status,
+                   0);
        }},
       {"a real number", "\"LastLevelKey\" held a real value 7.5",
        [&] {
