@@ -211,7 +211,13 @@ void GameSession::WireInput() {
   });
   script.SetHandler("tap", [&scene, &script](const nlohmann::json& l) {
     ListLevel::RevealTapTarget(l["tap"].get<std::string>());  // a list cell scrolls into view
-    if (!engine::UISystem::Of(scene).Tap(l["tap"].get<std::string>())) script.Fail();
+    // A name that matches nothing is a broken script and ends the run; a tap on a button that
+    // is there but covered or switched off is a tap a player could make, written as an error
+    // line and played on.
+    engine::UISystem& ui = engine::UISystem::Of(scene);
+    const std::string name = l["tap"].get<std::string>();
+    bool known = ui.FindByPath(name) != nullptr;
+    if (!ui.Tap(name) && !known) script.Fail();
   });
   rt.onPointer = [&scene](const engine::PointerState& p) {
     engine::UISystem::Of(scene).ProcessPointer(p);
