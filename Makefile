@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 # The build's own make runs print no "Entering/Leaving directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build play test sanitize fuzz bench install clean
+.PHONY: deps build play test sanitize fuzz fuzz-build bench install clean
 
 deps:
 	@scripts/install-deps
@@ -30,11 +30,13 @@ sanitize: deps
 
 # The libFuzzer programs (clang 14), each run FUZZ_SECONDS on its corpus in fuzz/corpus.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: fuzz-build
+	@scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
+fuzz-build: deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
 	  -DCMAKE_CXX_COMPILER=clang++-14 -DZENTROVO_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
-	@scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done

@@ -101,9 +101,20 @@ int CrossAds(const uint8_t* data, size_t size) {
   std::vector<AdsInfor> list;
   ParseCrossAdsList(text, list, nullptr);
   if (auto stored = AdsInfor::FromJson(text)) list.push_back(*stored);
+  auto utf8 = [](const std::string& s) {
+    try {
+      (void)nlohmann::json(s).dump();
+      return true;
+    } catch (const nlohmann::json::exception&) {
+      return false;
+    }
+  };
   for (const AdsInfor& a : list) {
+    // Every record can be stored and read back; one of UTF-8 texts comes back unchanged.
     std::optional<AdsInfor> back = AdsInfor::FromJson(a.ToJson());
-    if (!back || !(*back == a)) __builtin_trap();  // a record that does not survive storing
+    if (!back) __builtin_trap();
+    bool exact = utf8(a.GameUrl) && utf8(a.videoUrl) && utf8(a.NameGame);
+    if (exact && !(*back == a)) __builtin_trap();
   }
   return 0;
 }

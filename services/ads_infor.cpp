@@ -37,7 +37,9 @@ std::string AdsInfor::ToJson() const {
   j["GameUrl"] = GameUrl;
   j["videoUrl"] = videoUrl;
   j["NameGame"] = NameGame;
-  return j.dump();
+  // The list comes from remote data: bytes that are not UTF-8 are stored as U+FFFD instead
+  // of aborting the write.
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::optional<AdsInfor> AdsInfor::FromJson(const std::string& text) {

@@ -88,10 +88,11 @@ bool PushMessage::FromEvent(const nlohmann::json& event, PushMessage& out) {
   m.body = text("message");
   m.from = text("topic");
   m.link = text("click");
-  for (auto& [key, value] : event.items()) {
+  for (const auto& item : event.items()) {
+    const std::string& key = item.key();  // clang 14 cannot capture a structured binding
     bool record = std::any_of(std::begin(kRecordFields), std::end(kRecordFields),
                               [&key](const char* f) { return key == f; });
-    if (!record) m.data.emplace_back(key, AsText(value));
+    if (!record) m.data.emplace_back(key, AsText(item.value()));
   }
   out = std::move(m);
   return true;

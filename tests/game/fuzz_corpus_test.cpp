@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/targets.h"
+#include "services/ads_infor.h"
 
 namespace {
 
@@ -25,6 +26,25 @@ TEST(FuzzCorpus, EveryStoredInputRunsThroughItsTarget) {
       EXPECT_EQ(target(bytes.data(), bytes.size()), 0);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Found by the cross-promotion fuzzer: a list entry with a byte that is not UTF-8 aborted
+// the game when the record was stored.
+TEST(FuzzFindings, ACrossPromotionEntryThatIsNotUtf8IsStoredReplaced) {
+  std::vector<AdsInfor> list;
+  std::string why;
+  ASSERT_TRUE(
+      ParseCrossAdsList("1-https://cdn.example/v1.mp4-h\x92tps://store.example/a-Ga", list, &why))
+      << why;
+  ASSERT_EQ(list.size(), 1u);
+  std::optional<AdsInfor> back = AdsInfor::FromJson(list[0].ToJson());
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->GameUrl, "h\xEF\xBF\xBDtps://store.example/a");
+  EXPECT_EQ(back->videoUrl, list[0].videoUrl);
 }
 
 }  // namespace
