@@ -54,8 +54,10 @@ void GameController::Start() {
     if (captureScaler) captureScaler->matchWidthOrHeight = 0;
     if (ui && ui->hintObj) {
       engine::Transform* t = ui->hintObj->transform();
+      // Up, away from the level's instruction, which moves down the screen as the level
+      // content shrinks: the indicator is anchored to the top edge and UI y points down.
       engine::Vec3 p = t->localPosition();
-      t->SetLocalPosition({p.x, p.y + (a <= 0.47f ? 100.f : 50.f), p.z});
+      t->SetLocalPosition({p.x, p.y - (a <= 0.47f ? 100.f : 50.f), p.z});
     }
   } else if (a > 0.56f) {
     if (screenScaler) screenScaler->matchWidthOrHeight = 1;

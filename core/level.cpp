@@ -10,6 +10,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_system.h"
 #include "engine/tween/tweens.h"
+#include "level_blocks/checkpoint_look.h"
 #include "level_blocks/hint_dot.h"
 #include "level_blocks/level_hint.h"
 #include "level_blocks/level_sound.h"
@@ -86,6 +87,14 @@ void Level::ShowPoseLose() {
   if (poseBefor) poseBefor->SetActive(false);
   if (poseLose) poseLose->SetActive(true);
   isCheckShow = true;
+  ShowMissedCheckpoints();
+}
+
+void Level::ShowMissedCheckpoints() {
+  for (auto& t : listLevelTrigger)
+    if (t && !t->pass) checkpoint_look::ShowMissed(*t);
+  for (auto& t : listLevelTrigger1)
+    if (t && !t->pass) checkpoint_look::ShowMissed(*t);
 }
 
 void Level::Win(Callback callback) {

@@ -91,6 +91,8 @@ class Level : public engine::Component {
   void HideTutorial();
 
  private:
+  /// After a loss: the checkpoints the stroke never passed stand out.
+  void ShowMissedCheckpoints();
   void PrepareTutorial();
   void RunTutorialHand(float seconds);
 };

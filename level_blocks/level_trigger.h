@@ -9,5 +9,6 @@ class LevelTrigger : public engine::Component {
   bool pass = false;  ///< a qualifying body has entered
   void TriggerPass() { pass = true; }
   void ResetPass() { pass = false; }
+  void Awake() override;
   void OnTriggerEnter(engine::Collider2D* other) override;
 };

@@ -9,5 +9,6 @@ class LevelTrigger1 : public engine::Component {
   bool pass = false;
   void TriggerPass() { pass = true; }
   void ResetPass() { pass = false; }
+  void Awake() override;
   void OnTriggerEnter(engine::Collider2D* other) override;
 };

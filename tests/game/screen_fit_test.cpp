@@ -14,7 +14,7 @@ TEST(ScreenFit, Table) {
   struct Case {
     int w, h;
     float match;     // screen scaler after start; 0.5 is the main scene's own value
-    float hintLift;  // reference pixels the hint indicator moved up (y grows)
+    float hintLift;  // reference pixels the hint indicator moved up (UI y points down)
     float scaleheight;
     float lineParentX;
   } cases[] = {
@@ -38,7 +38,7 @@ TEST(ScreenFit, Table) {
     ASSERT_TRUE(run.Run(0.05));
     GameController* gc = GameController::instance.Get();
     EXPECT_FLOAT_EQ(gc->screenScaler->matchWidthOrHeight, c.match) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(UIController::instance->hintObj->transform()->localPosition().y - baseY,
+    EXPECT_FLOAT_EQ(baseY - UIController::instance->hintObj->transform()->localPosition().y,
                     c.hintLift)
         << c.w << "x" << c.h;
     Level* level = gc->currentLevel.Get();
