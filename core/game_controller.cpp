@@ -110,7 +110,12 @@ void GameController::LoadLevel(int id) {
 }
 
 void GameController::DestroyLevel() {
-  if (engine::GameObject* o = loadedLevel.Get()) scene()->Destroy(o);
+  if (engine::GameObject* o = loadedLevel.Get()) {
+    // Out of physics at once: a level loaded from a button press meets the physics steps
+    // of the same frame, where the old copy would still collide with the new one.
+    o->SetActive(false);
+    scene()->Destroy(o);
+  }
   currentLevel.Reset();
   loadedLevel.Reset();
   loadedLevelNumber = 0;

@@ -65,4 +65,24 @@ TEST_P(LevelLoop, StrokeMissingTheStarsLoses) {
 
 INSTANTIATE_TEST_SUITE_P(RealLevels, LevelLoop, ::testing::Values(3, 13));
 
+// A button press loads the next level before the physics steps of its frame, while the old
+// level is only removed at the end of that frame. Level 11's hero stands where level 12 has
+// a lose area, and a replay puts a second copy of every prop on the first one. A frame
+// takes 0, 1 or 2 physics steps, so the load is tried at three frames in a row.
+TEST(LevelLoad, TheReplacedLevelTakesNoPartInTheNewOne) {
+  const struct { int before, after; } cases[] = {{11, 12}, {12, 12}, {5, 5}};
+  for (auto c : cases)
+    for (int frame = 0; frame < 3; ++frame) {
+      GameRun run;
+      run.prefs["CurrentLevelKey"] = c.before;
+      ASSERT_TRUE(run.Run(0.3 + frame / 60.0));
+      GameController::instance->LoadLevel(c.after);
+      run.RunMore(1.5);
+      Level* level = GameController::instance->currentLevel.Get();
+      ASSERT_NE(level, nullptr);
+      EXPECT_FALSE(level->isPlay) << c.before << " -> " << c.after << " at frame " << frame
+                                  << ": decided before any stroke";
+    }
+}
+
 }  // namespace
