@@ -1,0 +1,93 @@
+// What a level shows as its goal is what happens: level 10's ball has to land in the basket
+// before the level is won (a track through the stars that leaves it lying elsewhere loses),
+// and level 15's balloon floats off once he lets go of it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "app/level_runner.h"
+#include "core/game_controller.h"
+#include "core/level.h"
+#include "engine/app/runtime.h"
+#include "engine/scene/game_object.h"
+#include "level_blocks/goal_catch.h"
+#include "nlohmann/json.hpp"
+
+namespace {
+
+struct Played {
+  app::LevelRunResult result;
+  engine::Vec3 ball;  ///< where the ball was when the level was decided
+  bool caught = false;
+};
+
+std::unique_ptr<app::GameSession> Start(int level, const std::vector<engine::Vec2>& stroke,
+                                        app::RunDirs& dirs) {
+  std::string error;
+  auto session = app::StartSessionAt(level, dirs.Next(), 1, {}, &error);
+  EXPECT_TRUE(session) << error;
+  if (!session) return session;
+  nlohmann::json line = {{"t", 0.5}, {"duration", 0.6}};
+  if (stroke.empty()) {
+    line["stroke"] = "hint";
+  } else {
+    line["stroke"] = nlohmann::json::array();
+    for (auto p : stroke) line["stroke"].push_back({p.x, p.y});
+  }
+  EXPECT_TRUE(session->runtime().script().Parse(line.dump(), "test", &error)) << error;
+  return session;
+}
+
+Played PlayLevel10(const std::vector<engine::Vec2>& stroke, app::RunDirs& dirs) {
+  Played p;
+  auto session = Start(10, stroke, dirs);
+  if (!session) return p;
+  p.result = app::RunUntilDecided(*session, 12);
+  engine::Scene& scene = session->runtime().scene();
+  if (engine::GameObject* ball = scene.Find("Ball")) p.ball = ball->transform()->position();
+  if (auto* c = scene.FindObjectOfType<GoalCatch>()) p.caught = c->isReached;
+  return p;
+}
+
+TEST(LevelGoals, Level10IsWonOnlyWithTheBallInTheBasket) {
+  app::RunDirs dirs;
+  Played hint = PlayLevel10({}, dirs);
+  EXPECT_STREQ(app::OutcomeName(hint.result.outcome), "WIN");
+  EXPECT_TRUE(hint.caught);
+  // The basket stands at x 0.85 on the ground; its floor is at about y -3.1.
+  EXPECT_NEAR(hint.ball.x, 0.85f, 0.5f);
+  EXPECT_LT(hint.ball.y, -2.4f);
+
+  // Through all three stars and well within the length budget, but the track turns up at
+  // its end: the ball rolls back and settles in the dip, short of the basket.
+  Played hooked = PlayLevel10({{-1.45f, 0.7f},
+                               {-1.15f, -0.5f},
+                               {-0.7f, -1.3f},
+                               {-0.25f, -1.55f},
+                               {0.5f, -1.85f},
+                               {0.95f, -1.35f}},
+                              dirs);
+  EXPECT_STREQ(app::OutcomeName(hooked.result.outcome), "LOSE");
+  EXPECT_FALSE(hooked.caught);
+  EXPECT_GT(hooked.ball.y, -2.0f) << "the ball stays on the track";
+}
+
+TEST(LevelGoals, Level15sBalloonFloatsOffWhenHeLetsGo) {
+  app::RunDirs dirs;
+  auto session = Start(15, {}, dirs);
+  ASSERT_TRUE(session);
+  engine::Runtime& rt = session->runtime();
+  engine::GameObject* balloon = rt.scene().Find("Balloon");
+  ASSERT_TRUE(balloon);
+  const float y0 = balloon->transform()->position().y;
+  while (rt.scene().clock.time < 1.0) rt.RunFrame();  // drawing; he still holds on
+  EXPECT_FLOAT_EQ(balloon->transform()->position().y, y0);
+  while (rt.scene().clock.time < 2.0) rt.RunFrame();  // let go at release + 0.3 s
+  EXPECT_GT(balloon->transform()->position().y, y0 + 0.5f);
+  while (rt.scene().clock.time < 6.0) rt.RunFrame();
+  EXPECT_FALSE(balloon->activeSelf()) << "out of sight, it is gone";
+}
+
+}  // namespace
