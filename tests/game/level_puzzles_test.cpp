@@ -16,7 +16,7 @@ using app::LevelRunResult;
 
 struct PuzzleCase {
   int level;
-  std::vector<std::string> formerWins;  ///< lazy strokes of the probe that won before
+  std::vector<std::string> formerWins;  ///< strokes of the probe that won before
 };
 
 LevelRunResult Play(int level, const std::vector<engine::Vec2>& points, app::RunDirs& dirs) {
@@ -47,6 +47,31 @@ TEST(LevelPuzzles, HintWinsAndFormerLazyWinsLose) {
                              [&](const app::ProbeStroke& s) { return s.name == name; });
       ASSERT_NE(it, lazy.end()) << name;
       // Lost, or not even drawable where a no-draw zone covers it.
+      EXPECT_STRNE(app::OutcomeName(Play(c.level, it->points, dirs).outcome), "WIN") << name;
+    }
+  }
+}
+
+// Almost-right strokes that used to win: the hint cut short or shifted by half a unit.
+TEST(LevelPuzzles, FormerNearMissWinsLose) {
+  const PuzzleCase cases[] = {
+      // The stars sit at both ends of the gap: a line too short or off to one side misses one.
+      {6,
+       {"hint cut at the start", "hint cut at the end", "hint shifted x+0.5",
+        "hint shifted x-0.5"}},
+      {10, {"hint shifted x+0.5"}},  // the ball came to rest short of the basket
+      // The outer gold stars sit at the edges of the box the line falls through.
+      {17, {"hint cut at the start", "hint cut at the end", "hint shifted y-0.5"}},
+  };
+  app::RunDirs dirs;
+  for (const PuzzleCase& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    EXPECT_STREQ(app::OutcomeName(Play(c.level, {}, dirs).outcome), "WIN") << "the hint";
+    std::vector<app::ProbeStroke> near = app::NearMisses(app::HintPath(c.level, dirs.Next()));
+    for (const std::string& name : c.formerWins) {
+      auto it = std::find_if(near.begin(), near.end(),
+                             [&](const app::ProbeStroke& s) { return s.name == name; });
+      ASSERT_NE(it, near.end()) << name;
       EXPECT_STRNE(app::OutcomeName(Play(c.level, it->points, dirs).outcome), "WIN") << name;
     }
   }
