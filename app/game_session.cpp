@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -88,8 +89,13 @@ void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o
   engine::platform::InstallRemoteConfig(
       std::make_unique<engine::platform::RemoteConfig>(engine::platform::RemoteConfig::Settings{
           .url = c.remoteConfigUrl, .timeout = s.requestTimeout}));
-  engine::platform::InstallPush(std::make_unique<engine::platform::PushMessaging>(
-      engine::platform::PushMessaging::Settings{.server = c.pushServer, .token = DeviceToken}));
+  engine::platform::PushMessaging::Settings push{.server = c.pushServer, .token = DeviceToken};
+  // A window run on a desktop shows each message; a headless run only logs it.
+  if (engine::platform::DesktopNotificationsWanted(o.headless,
+                                                   std::getenv("DBUS_SESSION_BUS_ADDRESS")))
+    push.notifier = std::make_shared<engine::platform::DesktopNotifier>(
+        engine::platform::DesktopNotifier::Settings{});
+  engine::platform::InstallPush(std::make_unique<engine::platform::PushMessaging>(push));
   rt.script().SetHandler("push", [](const nlohmann::json& l) {
     if (engine::platform::PushMessaging* push = engine::platform::Push())
       push->DeliverEvent(l["push"]);

@@ -133,6 +133,7 @@ void PushMessaging::Post(std::function<void()> step) {
 }
 
 int PushMessaging::Pump() {
+  if (settings_.notifier) settings_.notifier->Pump();
   int ran = 0;
   for (;;) {
     std::function<void()> step;
@@ -145,6 +146,12 @@ int PushMessaging::Pump() {
     step();
     ++ran;
   }
+}
+
+void PushMessaging::Deliver(const PushMessage& m) {
+  if (!onMessage_) return;
+  onMessage_(m);
+  if (settings_.notifier && m.hasNotification) settings_.notifier->Show(m.title, m.body);
 }
 
 void PushMessaging::Stop() {
@@ -170,7 +177,7 @@ void PushMessaging::SetMessageHandler(std::function<void(const PushMessage&)> ha
   if (!onMessage_) return;
   std::vector<PushMessage> held;
   held.swap(held_);
-  for (const PushMessage& m : held) onMessage_(m);
+  for (const PushMessage& m : held) Deliver(m);
 }
 
 void PushMessaging::SetTokenHandler(std::function<void(const std::string&)> handler) {
@@ -222,7 +229,7 @@ void PushMessaging::DeliverEvent(const nlohmann::json& event) {
   PushMessage m;
   if (!PushMessage::FromEvent(event, m)) return;
   if (onMessage_)
-    onMessage_(m);
+    Deliver(m);
   else
     held_.push_back(std::move(m));
 }
@@ -337,9 +344,7 @@ void PushMessaging::HandleLine(const std::string& line, bool& confirmed,
       lastId_ = event["id"].get<std::string>();
     PushMessage m;
     if (!PushMessage::FromEvent(event, m)) return;
-    Post([this, m] {
-      if (onMessage_) onMessage_(m);
-    });
+    Post([this, m] { Deliver(m); });
   }
 }
 

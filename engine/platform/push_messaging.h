@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/platform/async_task.h"
+#include "engine/platform/notify.h"
 
 namespace engine::platform {
 
@@ -60,6 +61,9 @@ class PushMessaging {
     double silenceTimeout = 135;
     double firstRetry = 1;  ///< seconds before the first reconnection; doubles up to maxRetry
     double maxRetry = 60;
+    /// Shows each delivered message that has a title or a body; none: messages are only
+    /// handed to the handler.
+    std::shared_ptr<Notifier> notifier = nullptr;
   };
 
   explicit PushMessaging(Settings settings);
@@ -99,6 +103,8 @@ class PushMessaging {
  private:
   enum class StreamEnd { Stopped, Dropped, Failed };
   void Post(std::function<void()> step);
+  /// Hands a message to the handler and to the notifier; main thread.
+  void Deliver(const PushMessage& m);
   void StreamLoop(std::string topic, std::function<void(const TaskResult&)> done);
   StreamEnd RunStream(const std::string& url, bool& confirmed, TaskFailure& failure,
                       const std::function<void()>& onOpen);
