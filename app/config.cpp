@@ -20,6 +20,20 @@ std::function<bool(const json&)> Into(std::string& field) {
   };
 }
 
+/// A secret sent in a request header: printable ASCII, no line break (which would forge
+/// other headers); credentials are "user:password".
+std::function<bool(const json&)> Secret(std::string& field, bool credentials) {
+  return [&field, credentials](const json& v) {
+    if (!v.is_string()) return false;
+    std::string s = v.get<std::string>();
+    for (unsigned char ch : s)
+      if (ch < 32 || ch > 126 || (!credentials && ch == ' ')) return false;
+    if (credentials && !s.empty() && s.find(':') == std::string::npos) return false;
+    field = s;
+    return true;
+  };
+}
+
 /// A number within [lo, hi]; the time and count settings feed int conversions and timers.
 template <class T>
 std::function<bool(const json&)> Into(T& field, double lo, double hi) {
@@ -94,6 +108,8 @@ bool ParseConfig(const std::string& text, const std::string& path, Config& out,
       {"adPlatform", Into(c.adPlatform)},
       {"pushTopic", Into(c.pushTopic)},
       {"pushServer", Into(c.pushServer)},
+      {"pushAccessToken", Secret(c.pushAccessToken, false)},
+      {"pushCredentials", Secret(c.pushCredentials, true)},
       {"remoteConfigUrl", Into(c.remoteConfigUrl)},
       {"crossAdsMaxBytes", Into(c.crossAdsMaxBytes, 0, 1e12)},
       {"analyticsUrl", Into(c.analyticsUrl)},

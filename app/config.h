@@ -25,6 +25,10 @@ struct Config {
   std::string adPlatform = "LocalMediation";  ///< vendor name sent as "ad_platform"
   std::string pushTopic = "zentrovo-news";
   std::string pushServer;  ///< base address of the push server; empty: no push messages
+  /// A protected topic's access token (a secret: never logged or shown); empty: none.
+  std::string pushAccessToken;
+  /// Or "user:password" for the push server (a secret too); empty: none.
+  std::string pushCredentials;
   std::string remoteConfigUrl;
   long long crossAdsMaxBytes = 50LL << 20;  ///< a larger promotion video fails to download
   std::string analyticsUrl;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/prefs_command.h"
 #include "core/game_controller.h"
 #include "core/level.h"
 #include "engine/log/log.h"
@@ -89,7 +90,10 @@ void StartServices(engine::Runtime& rt, const Config& c, const ProgramOptions& o
   engine::platform::InstallRemoteConfig(
       std::make_unique<engine::platform::RemoteConfig>(engine::platform::RemoteConfig::Settings{
           .url = c.remoteConfigUrl, .timeout = s.requestTimeout}));
-  engine::platform::PushMessaging::Settings push{.server = c.pushServer, .token = DeviceToken};
+  engine::platform::PushMessaging::Settings push{.server = c.pushServer,
+                                                 .accessToken = c.pushAccessToken,
+                                                 .credentials = c.pushCredentials,
+                                                 .token = DeviceToken};
   // A window run on a desktop shows each message; a headless run only logs it.
   if (engine::platform::DesktopNotificationsWanted(o.headless,
                                                    std::getenv("DBUS_SESSION_BUS_ADDRESS")))
@@ -253,7 +257,7 @@ void GameSession::FillSnapshot(nlohmann::ordered_json& r) const {
   r["texts"] = std::move(texts);
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
   for (auto& [key, value] : engine::PlayerPrefs::Keys()) {
-    if (key == kDeviceTokenKey)
+    if (IsSecretPref(key))
       prefs[key] = "(hidden)";
     else if (std::holds_alternative<int>(value))
       prefs[key] = std::get<int>(value);

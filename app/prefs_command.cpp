@@ -1,5 +1,6 @@
 #include "app/prefs_command.h"
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 
@@ -11,6 +12,21 @@ namespace app {
 static std::string Show(const engine::PrefValue& v) {
   if (std::holds_alternative<int>(v)) return std::to_string(std::get<int>(v));
   return "\"" + std::get<std::string>(v) + "\"";
+}
+
+bool IsSecretPref(std::string_view key) {
+  std::string lower(key);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"token", "secret", "password", "credential"})
+    if (lower.find(word) != std::string::npos) return true;
+  return false;
+}
+
+/// A listing shows a secret's first four characters only, and of a short one nothing.
+static std::string ShowMasked(const engine::PrefValue& v) {
+  std::string text =
+      std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : std::get<std::string>(v);
+  return "\"" + (text.size() > 8 ? text.substr(0, 4) : "") + "\u2026\"";
 }
 
 int RunPrefsCommand(const ProgramOptions& o) {
@@ -39,7 +55,7 @@ int RunPrefsCommand(const ProgramOptions& o) {
   int status = 0;
   if (a[0] == "list") {
     for (auto& [key, stored] : engine::PlayerPrefs::Keys())
-      std::cout << key << " = " << Show(stored) << "\n";
+      std::cout << key << " = " << (IsSecretPref(key) ? ShowMasked(stored) : Show(stored)) << "\n";
   } else if (a[0] == "get") {
     bool found = false;
     for (auto& [key, stored] : engine::PlayerPrefs::Keys())

@@ -43,7 +43,7 @@ void ServiceControl::Start() {
       self->PushUnavailable(status);
   };
   if (engine::platform::PushMessaging* push = engine::platform::Push())
-    push->CheckDependenciesAsync(checked);
+    push->CheckDependenciesAsync(checked, topic);
   else
     checked(engine::platform::DependencyStatus::UnavailableMissing);
   gameObject()->persistent = true;

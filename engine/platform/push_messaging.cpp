@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/net/web_request.h"
 
@@ -16,6 +19,33 @@ bool IsSafeName(const std::string& s) {
   if (s.empty() || s.size() > 64) return false;
   return std::all_of(s.begin(), s.end(),
                      [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
+}
+
+std::string Base64(const std::string& in) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < in.size(); i += 3) {
+    uint32_t n = static_cast<unsigned char>(in[i]) << 16;
+    if (i + 1 < in.size()) n |= static_cast<unsigned char>(in[i + 1]) << 8;
+    if (i + 2 < in.size()) n |= static_cast<unsigned char>(in[i + 2]);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < in.size() ? kDigits[(n >> 6) & 63] : '=';
+    out += i + 2 < in.size() ? kDigits[n & 63] : '=';
+  }
+  return out;
+}
+
+/// The authorization header of the settings; empty when none is set.
+std::string AuthorizationHeader(const PushMessaging::Settings& s) {
+  // A secret with a line break or a control character would forge other headers.
+  auto printable = [](const std::string& v) {
+    return std::all_of(v.begin(), v.end(), [](unsigned char c) { return c >= 32 && c < 127; });
+  };
+  if (!printable(s.accessToken) || !printable(s.credentials)) return "";
+  if (!s.accessToken.empty()) return "Authorization: Bearer " + s.accessToken;
+  if (!s.credentials.empty()) return "Authorization: Basic " + Base64(s.credentials);
+  return "";
 }
 
 std::string TrimSlash(std::string s) {
@@ -120,7 +150,8 @@ const char* DependencyStatusName(DependencyStatus status) {
   return "UnavailableOther";
 }
 
-PushMessaging::PushMessaging(Settings settings) : settings_(std::move(settings)) {
+PushMessaging::PushMessaging(Settings settings)
+    : settings_(std::move(settings)), authorization_(AuthorizationHeader(settings_)) {
   settings_.server = TrimSlash(settings_.server);
   InitCurlOnce();
 }
@@ -184,20 +215,35 @@ void PushMessaging::SetTokenHandler(std::function<void(const std::string&)> hand
   onToken_ = std::move(handler);
 }
 
-void PushMessaging::CheckDependenciesAsync(std::function<void(DependencyStatus)> done) {
+void PushMessaging::CheckDependenciesAsync(std::function<void(DependencyStatus)> done,
+                                           std::string topic) {
   if (settings_.server.empty()) {
     Post([done] { done(DependencyStatus::UnavailableMissing); });
     return;
   }
-  WebRequest health = WebRequest::Get(settings_.server + "/v1/health");
-  health.connectTimeout = settings_.connectTimeout;
-  health.timeout = settings_.connectTimeout * 2;
-  threads_.emplace_back([this, health, done] {
+  auto request = [this](const std::string& url) {
+    WebRequest r = WebRequest::Get(url);
+    r.connectTimeout = settings_.connectTimeout;
+    r.timeout = settings_.connectTimeout * 2;
+    if (!authorization_.empty()) r.headers.push_back(authorization_);
+    return r;
+  };
+  WebRequest health = request(settings_.server + "/v1/health");
+  // A poll for the messages from now on: nothing comes back, but a protected topic answers
+  // 401 or 403 when this device may not read it. Any other failure of the topic is left to
+  // the subscription, which reports it.
+  std::optional<WebRequest> access;
+  if (IsSafeName(topic))
+    access = request(settings_.server + "/" + topic +
+                     "/json?poll=1&since=" + std::to_string(std::time(nullptr)));
+  threads_.emplace_back([this, health, access, done] {
+    auto denied = [](const WebResponse& r) { return r.status == 401 || r.status == 403; };
     WebResponse r = health.Send(&stopping_);
-    DependencyStatus status = r.ok ? DependencyStatus::Available
-                              : r.status == 401 || r.status == 403
-                                  ? DependencyStatus::UnavailablePermission
-                                  : DependencyStatus::UnavailableOther;
+    DependencyStatus status = r.ok        ? DependencyStatus::Available
+                              : denied(r) ? DependencyStatus::UnavailablePermission
+                                          : DependencyStatus::UnavailableOther;
+    if (status == DependencyStatus::Available && access && denied(access->Send(&stopping_)))
+      status = DependencyStatus::UnavailablePermission;
     Post([done, status] { done(status); });
   });
 }
@@ -283,6 +329,7 @@ PushMessaging::StreamEnd PushMessaging::RunStream(const std::string& url, bool& 
   ctx.onLine = [&](const std::string& line) { HandleLine(line, confirmed, onOpen); };
   char errorText[CURL_ERROR_SIZE] = {0};
   curl_slist* headers = curl_slist_append(nullptr, "Accept: application/x-ndjson");
+  if (!authorization_.empty()) headers = curl_slist_append(headers, authorization_.c_str());
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

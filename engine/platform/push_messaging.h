@@ -52,6 +52,11 @@ class PushMessaging {
  public:
   struct Settings {
     std::string server;  ///< base address, http or https; empty: no push server
+    /// A protected topic's access token, sent as "Authorization: Bearer ..."; a secret,
+    /// never written anywhere. Empty: none.
+    std::string accessToken;
+    /// Or the "user:password" of the server's account, sent as Basic credentials.
+    std::string credentials;
     /// Gives this device's registration token; asked on the main thread, the first time
     /// the token is requested.
     std::function<std::string()> token;
@@ -70,9 +75,10 @@ class PushMessaging {
   /// Stops the stream and drops what was not delivered yet.
   ~PushMessaging();
 
-  /// Checks that a server is configured and answers its health check; `done` on the main
-  /// thread.
-  void CheckDependenciesAsync(std::function<void(DependencyStatus)> done);
+  /// Checks that a server is configured, answers its health check and, for `topic`, lets
+  /// this device read it (a poll of the topic with the credentials: 401 or 403 is
+  /// UnavailablePermission); `done` on the main thread.
+  void CheckDependenciesAsync(std::function<void(DependencyStatus)> done, std::string topic = "");
   void SetTokenRegistrationOnInitEnabled(bool enabled) { autoInit_ = enabled; }
   /// The handlers run on the main thread; an empty function unregisters.
   void SetMessageHandler(std::function<void(const PushMessage&)> handler);
@@ -113,6 +119,7 @@ class PushMessaging {
   bool Wait(double seconds);
 
   Settings settings_;
+  std::string authorization_;  // the "Authorization: ..." request header; empty: none
   bool autoInit_ = true;
   bool tokenAnnounced_ = false;
   std::function<void(const PushMessage&)> onMessage_;

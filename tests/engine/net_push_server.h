@@ -1,8 +1,9 @@
 #pragma once
 // A localhost push server for tests that speaks the JSON-stream subscription protocol:
 // GET /v1/health, GET /{topic}/json (an "open" event, then the topic's messages, kept open
-// until Drop or the end), with ?since=<id> answered from the messages kept. Messages are
-// published by the test. It records the query of every subscription.
+// until Drop or the end), with ?since=<id> answered from the messages kept, ?poll=1 answered
+// at once, and topics that may require an authorization. Messages are published by the test.
+// It records the query and the authorization of every topic request.
 #include <httplib.h>
 
 #include <chrono>
@@ -33,6 +34,13 @@ class PushServer {
         R"(/([A-Za-z0-9_-]+)/json)", [this](const httplib::Request& req, httplib::Response& res) {
           std::string topic = req.matches[1];
           std::string since = req.has_param("since") ? req.get_param_value("since") : "";
+          if (!Authorized(req, res)) return;
+          if (req.has_param("poll")) {  // what came after `since` (a time: nothing), then the end
+            std::lock_guard lock(mutex_);
+            ++polls_;
+            res.set_content("", "application/x-ndjson");
+            return;
+          }
           size_t next = 0;
           int generation = 0;
           {
@@ -98,6 +106,22 @@ class PushServer {
     ++drops_;
     changed_.notify_all();
   }
+  /// Topics answer only requests with this "Authorization" header: 401 without one, 403
+  /// with another. The health check stays open, as on a real server.
+  void RequireAuthorization(std::string header) {
+    std::lock_guard lock(mutex_);
+    authorization_ = std::move(header);
+  }
+  /// The "Authorization" header of every topic request so far ("" when none came).
+  std::vector<std::string> Authorizations() {
+    std::lock_guard lock(mutex_);
+    return authorizations_;
+  }
+  /// Polls of a topic answered so far.
+  int Polls() {
+    std::lock_guard lock(mutex_);
+    return polls_;
+  }
   /// The "since" of each subscription so far ("" when none was asked; "(missing topic)" for
   /// the topic "missing", which answers 404).
   std::vector<std::string> Sinces() {
@@ -106,6 +130,16 @@ class PushServer {
   }
 
  private:
+  bool Authorized(const httplib::Request& req, httplib::Response& res) {
+    std::string sent = req.get_header_value("Authorization");
+    std::lock_guard lock(mutex_);
+    authorizations_.push_back(sent);
+    if (authorization_.empty() || sent == authorization_) return true;
+    res.status = sent.empty() ? 401 : 403;
+    res.set_content(R"({"code":40101,"http":401,"error":"unauthorized"})", "application/json");
+    return false;
+  }
+
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
@@ -114,6 +148,9 @@ class PushServer {
   std::vector<nlohmann::json> messages_;
   std::vector<std::string> sinces_;
   int drops_ = 0;
+  int polls_ = 0;
+  std::string authorization_;
+  std::vector<std::string> authorizations_;
   bool stopping_ = false;
 };
 

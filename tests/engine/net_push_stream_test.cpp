@@ -91,6 +91,51 @@ TEST(PushDependencies, AvailableOnlyWithAServerThatAnswers) {
   }
 }
 
+TEST(PushDependencies, AProtectedTopicNeedsItsCredentials) {
+  test::PushServer server;
+  // "zentrovo:s3cret" in Base64.
+  struct Case {
+    const char* name;
+    std::string required, token, credentials;
+    DependencyStatus status;
+  } cases[] = {
+      {"token", "Bearer tk_right", "tk_right", "", DependencyStatus::Available},
+      {"credentials", "Basic emVudHJvdm86czNjcmV0", "", "zentrovo:s3cret",
+       DependencyStatus::Available},
+      {"none sent (401)", "Bearer tk_right", "", "", DependencyStatus::UnavailablePermission},
+      {"wrong token (403)", "Bearer tk_right", "tk_wrong", "",
+       DependencyStatus::UnavailablePermission},
+      {"a line break is never sent", "Bearer tk_right", "tk_right\r\nX-Forged: 1", "",
+       DependencyStatus::UnavailablePermission},
+      {"open topic", "", "", "", DependencyStatus::Available},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.RequireAuthorization(c.required);
+    PushMessaging::Settings s = Fast(server.Url());
+    s.accessToken = c.token;
+    s.credentials = c.credentials;
+    PushMessaging push(s);
+    std::optional<DependencyStatus> got;
+    push.CheckDependenciesAsync([&got](DependencyStatus st) { got = st; }, "news");
+    ASSERT_TRUE(PumpUntil(push, [&] { return got.has_value(); }));
+    EXPECT_EQ(*got, c.status);
+  }
+  for (const std::string& sent : server.Authorizations())
+    EXPECT_EQ(sent.find("X-Forged"), std::string::npos);
+
+  // With the right token the stream is opened with it too.
+  server.RequireAuthorization("Bearer tk_right");
+  PushMessaging::Settings s = Fast(server.Url());
+  s.accessToken = "tk_right";
+  PushMessaging push(s);
+  std::optional<TaskResult> subscribed;
+  push.SubscribeAsync("news", [&](const TaskResult& r) { subscribed = r; });
+  ASSERT_TRUE(PumpUntil(push, [&] { return subscribed.has_value(); }));
+  EXPECT_EQ(subscribed->state, TaskState::Completed);
+  EXPECT_EQ(server.Authorizations().back(), "Bearer tk_right");
+}
+
 TEST(PushStream, DeliversMessagesAndResumesAfterADropWithoutLossOrRepeat) {
   test::PushServer server;
   PushMessaging push(Fast(server.Url()));

@@ -3,6 +3,7 @@
 // nested failures, and a run without a push server.
 #include <gtest/gtest.h>
 
+#include "app/config.h"
 #include "engine/platform/push_messaging.h"
 #include "engine/platform/remote_config.h"
 #include "services/service_control.h"
@@ -20,9 +21,10 @@ constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
 
 class PushFixture : public ServicesFixture {
  public:
-  explicit PushFixture(const std::string& server) {
+  explicit PushFixture(const std::string& server, const std::string& accessToken = "") {
     PushMessaging::Settings s;
     s.server = server;
+    s.accessToken = accessToken;
     s.token = [] { return std::string(kToken); };
     engine::platform::InstallPush(std::make_unique<PushMessaging>(s));
     ServiceSettings::Current().pushTopic = "news";
@@ -94,6 +96,52 @@ TEST(PushService, WithoutAServerItSaysSoOnceAndDropsScriptedMessages) {
                           "Could not resolve all push service dependencies: UnavailableMissing",
                           "input: 1 push message(s) dropped: push messaging is not set up"}));
   for (auto& l : f.LogLines()) EXPECT_NE(l, "Received a new message");
+}
+
+TEST(PushService, AProtectedTopicRefusedIsOneDependencyLineAndTheTokenIsNeverWritten) {
+  test::PushServer server;
+  server.RequireAuthorization("Bearer tk_studio_secret");
+  {
+    PushFixture f(server.Url(), "tk_stale_secret");
+    ASSERT_TRUE(
+        f.UntilLine("Could not resolve all push service dependencies: UnavailablePermission"));
+    f.Frames(5);
+    EXPECT_EQ(f.errors,
+              (std::vector<std::string>{"Could not resolve all push service dependencies: "
+                                        "UnavailablePermission"}));
+    EXPECT_EQ(f.control->dependencyStatus,
+              engine::platform::DependencyStatus::UnavailablePermission);
+    for (auto& l : f.LogLines()) EXPECT_EQ(l.find("SubscribeAsync"), std::string::npos) << l;
+    EXPECT_EQ(server.Sinces().size(), 0u) << "no subscription after a refusal";
+  }
+  PushFixture f(server.Url(), "tk_studio_secret");
+  ASSERT_TRUE(f.UntilLine("SubscribeAsync completed"));
+  EXPECT_TRUE(f.errors.empty());
+  for (auto& r : engine::trace::Kept())
+    EXPECT_EQ(r.dump().find("_secret"), std::string::npos) << r.dump();
+}
+
+TEST(PushService, ConfigRefusesASecretThatWouldBreakItsHeaderWithoutShowingIt) {
+  struct Case {
+    std::string json;
+    bool ok;
+  } cases[] = {
+      {R"({"pushAccessToken":"tk_AbC123"})", true},
+      {R"({"pushCredentials":"studio:pass word"})", true},
+      {R"({"pushAccessToken":"tk_AbC\r\nX-Forged: 1"})", false},
+      {R"({"pushAccessToken":"tk AbC"})", false},
+      {R"({"pushCredentials":"studio-without-colon"})", false},
+      {R"({"pushCredentials":7})", false},
+  };
+  for (const Case& c : cases) {
+    app::Config config;
+    std::string error;
+    EXPECT_EQ(app::ParseConfig(c.json, "cfg.json", config, &error), c.ok) << c.json;
+    if (c.ok) continue;
+    EXPECT_NE(error.find("wrong type or value out of range for \"push"), std::string::npos);
+    EXPECT_EQ(error.find("AbC"), std::string::npos) << error;
+    EXPECT_EQ(error.find("without-colon"), std::string::npos) << error;
+  }
 }
 
 TEST(PushService, TaskCompletionLogsNestedFailuresFlattened) {
