@@ -15,9 +15,16 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Plays in a window when there is a display; without one, plays every level by its hint.
+# SERVICES=1: the window run talks to the local dev services (remote configuration,
+# promotion videos, push), started for the run and stopped at its end.
+SERVICES ?=
 play: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/zentrovo; \
-	else $(BUILD)/zentrovo autoplay; fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -n "$(SERVICES)" ]; then \
+	  tools/dev-services/with-dev-services $(BUILD)/zentrovo --config tools/dev-services/config.json; \
+	elif [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/zentrovo; \
+	else \
+	  if [ -n "$(SERVICES)" ]; then echo "play: no display; SERVICES=1 needs a window"; fi; \
+	  $(BUILD)/zentrovo autoplay; fi
 
 # One line per failed test and the summary; the whole output is in $(BUILD)/test.log.
 test: build
