@@ -10,6 +10,7 @@
 
 #include "tests/engine/net_notify_bus.h"
 #include "tests/engine/net_push_server.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -18,9 +19,10 @@ std::string Slurp(const std::filesystem::path& f) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-/// Runs the program with a push message scripted at 0.3 s, on the bus; returns its status.
+/// Runs the program in a window with a push message scripted at 0.3 s, on the bus; returns
+/// its status.
 int RunWithPush(const std::filesystem::path& dir, const std::string& bus,
-                const std::string& pushServer, bool headless) {
+                const std::string& pushServer) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "config.json")
       << R"({"pushServer":")" << pushServer << R"(","pushTopic":"news"})";
@@ -29,15 +31,14 @@ int RunWithPush(const std::filesystem::path& dir, const std::string& bus,
       << "\n"
       << R"({"t":2.5,"quit":true})"
       << "\n";
-  std::string program = std::string(ZENTROVO_BINARY) + (headless ? " --headless" : "") +
-                        " --screen 540x960 --config " + (dir / "config.json").string() +
-                        " --data-dir " + (dir / "data").string() + " --cache-dir " +
-                        (dir / "cache").string() + " --input " + (dir / "in.jsonl").string() +
-                        " --trace " + (dir / "trace.jsonl").string();
+  std::string program = std::string(ZENTROVO_BINARY) + " --screen 540x960 --config " +
+                        (dir / "config.json").string() + " --data-dir " + (dir / "data").string() +
+                        " --cache-dir " + (dir / "cache").string() + " --input " +
+                        (dir / "in.jsonl").string();
   // The display libraries of a real window leave allocations the leak checker cannot name.
   std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 DBUS_SESSION_BUS_ADDRESS='" +
-                    bus + "' " + (headless ? "" : "xvfb-run -a -s '-screen 0 600x1000x24' ") +
-                    program + " > " + (dir / "out.txt").string() + " 2>&1";
+                    bus + "' " + "xvfb-run -a -s '-screen 0 600x1000x24' " + program + " > " +
+                    (dir / "out.txt").string() + " 2>&1";
   return WEXITSTATUS(std::system(cmd.c_str()));
 }
 
@@ -60,7 +61,7 @@ class DesktopNotify : public ::testing::Test {
 TEST_F(DesktopNotify, AWindowRunShowsThePushMessageOnTheDesktop) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed (install-deps installs it)";
-  ASSERT_EQ(RunWithPush(dir, bus.address(), server.Url(), false), 0) << Slurp(dir / "out.txt");
+  ASSERT_EQ(RunWithPush(dir, bus.address(), server.Url()), 0) << Slurp(dir / "out.txt");
   // The call is made, and answered, before the program ends.
   auto calls = bus.Calls();
   ASSERT_EQ(calls.size(), 1u) << Slurp(dir / "cache" / "zentrovo.log");
@@ -74,9 +75,20 @@ TEST_F(DesktopNotify, AWindowRunShowsThePushMessageOnTheDesktop) {
 }
 
 TEST_F(DesktopNotify, AHeadlessRunOnlyLogsIt) {
-  ASSERT_EQ(RunWithPush(dir, bus.address(), server.Url(), true), 0) << Slurp(dir / "out.txt");
-  std::string trace = Slurp(dir / "trace.jsonl");
-  EXPECT_NE(trace.find(R"("msg":"title: New levels")"), std::string::npos);
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+  {
+    testing_support::GameRun run;
+    run.config = R"({"pushServer":")" + server.Url() + R"(","pushTopic":"news"})";
+    run.input = {R"({"t":0.1,"push":{"topic":"news","title":"New levels","message":"Ten more"}})"};
+    ASSERT_TRUE(run.Run(0.2));
+    // The message waits for the push set-up, which waits for the local server.
+    for (int i = 0; i < 5000 && !run.HasLog("title: New levels"); ++i) {
+      run.RunMore(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(run.HasLog("title: New levels"));
+  }  // the session's end shows whatever a notifier still held
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
   EXPECT_TRUE(bus.Calls().empty());
 }
 
