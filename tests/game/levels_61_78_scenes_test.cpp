@@ -17,6 +17,7 @@
 #include "levels/level_63.h"
 #include "levels/level_69.h"
 #include "levels/level_73.h"
+#include "levels/level_75.h"
 #include "levels/level_76.h"
 #include "levels/level_77.h"
 #include "levels/level_78.h"
@@ -84,6 +85,14 @@ const SceneCase kCases[] = {
        EXPECT_EQ(l.listLevelTrigger.size(), 3u) << "only a brace through the stars stops them";
      }},
     {74, "Level", false, [](Level& l) { EXPECT_EQ(l.listLevelTrigger.size(), 5u); }},
+    {75, "Level_75", true,
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_75&>(l);
+       ASSERT_TRUE(s.rb);
+       EXPECT_FALSE(s.rb->simulated) << "the ball waits on the slide outside the simulation";
+       EXPECT_EQ(s.rb->bodyType, BodyType::Dynamic);
+       EXPECT_GT(s.force.x, 0) << "the push starts it down the slide";
+     }},
     {76, "Level_76", true,
      [](Level& l) {
        auto& s = dynamic_cast<Level_76&>(l);
@@ -143,6 +152,11 @@ const WrongIdeaCase kWrongIdeas[] = {
      "a gutter below the stars is not held and falls"},
     {70, "[[-2.3,0.0],[2.3,0.0]]", "a straight line meets only some of the spiral's stars"},
     {73, "[[-1.75,-1.77],[0.5,-0.55]]", "a brace short of the last star does not stop the walls"},
+    {75, "[[0.4,0.6],[-0.2,-0.2],[-1.3,-0.8]]",
+     "a ramp to the niche without the hook lets the ball fly past"},
+    {75, "[[0.6,1.6],[0.6,0.2]]", "a wall that only stops the ball drops it into the lake"},
+    {75, "[[0.45,0.6],[0.45,-0.5],[1.3,-0.5],[1.3,0.6]]",
+     "a cup below the flight is cut off by the no-draw zone"},
     {77, "[[-1.3,-2.1],[-0.4,-1.9],[0.05,-1.75]]", "a low ramp runs the balloon into the cactus"},
     {78, "[[-1.3,-1.3],[0.0,-1.25],[1.3,-1.3]]", "a roof alone lets the side rocks roll in"},
 };
@@ -168,9 +182,14 @@ TEST_P(Levels61To78WrongIdea, HintWinsAndTheWrongIdeaLoses) {
   EXPECT_GT(run.TimeOfLog(fail), 0) << c.why;
 }
 
+// A level with several wrong ideas numbers the later ones: Level_75, Level_75_2, ...
 INSTANTIATE_TEST_SUITE_P(Scenes, Levels61To78WrongIdea, ::testing::ValuesIn(kWrongIdeas),
                          [](const auto& info) {
-                           return "Level_" + std::to_string(info.param.number);
+                           int earlier = 0;
+                           for (size_t i = 0; i < info.index; ++i)
+                             earlier += kWrongIdeas[i].number == info.param.number;
+                           std::string name = "Level_" + std::to_string(info.param.number);
+                           return earlier ? name + "_" + std::to_string(earlier + 1) : name;
                          });
 
 }  // namespace
