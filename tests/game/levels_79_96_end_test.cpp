@@ -1,15 +1,20 @@
 // The end of the game played on the real scenes of levels 95 and 96 through the real main
 // scene and real taps: winning 95 stores the last frontier and WinAllKey and Next loads 96;
 // winning 96 keeps the frontier and Next wraps to the level list at level 1; a skip of 96
-// does the same without WinAllKey.
+// does the same without WinAllKey. The game ships a scene for every level number.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/level.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/resources.h"
+#include "engine/scene/scene_loader.h"
+#include "settings/section_settings.h"
 #include "tests/game/screens_support.h"
+#include "tests/support/game_fixture.h"
 
 namespace screens_test {
 namespace {
@@ -89,8 +94,7 @@ class GameEnd : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(GameEnd, PlaysFromTheRealScenes) {
   const EndCase& c = GetParam();
-  if (!engine::Resources::Exists("Levels/Level_" + std::to_string(c.start)))
-    GTEST_SKIP() << "no scene for level " << c.start;
+  ASSERT_TRUE(engine::Resources::Exists("Levels/Level_" + std::to_string(c.start)));
   GameRun run;
   run.prefs = {{"CurrentLevelKey", c.start}, {"LastLevelKey", c.start}};
   run.input = c.input;
@@ -113,6 +117,20 @@ TEST_P(GameEnd, PlaysFromTheRealScenes) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, GameEnd, ::testing::ValuesIn(kEnds),
                          [](const auto& info) { return info.param.name; });
+
+// Loading stops at the last level, so every number up to it needs its scene and none past it
+// may exist; the paths above rely on the real scenes of the last two.
+TEST(LevelSet, EveryLevelNumberHasItsSceneAndNoneFollows) {
+  std::vector<int> broken;
+  for (int n = 1; n <= SectionSettings::TotalLevel; ++n) {
+    testing_support::GameFixture fx;
+    auto roots = engine::SceneLoader::Load(fx.scene(), "Levels/Level_" + std::to_string(n));
+    if (roots.size() != 1 || !roots[0]->GetComponent<Level>()) broken.push_back(n);
+  }
+  EXPECT_EQ(broken, std::vector<int>{}) << "levels without a loadable scene";
+  EXPECT_FALSE(
+      engine::Resources::Exists("Levels/Level_" + std::to_string(SectionSettings::TotalLevel + 1)));
+}
 
 }  // namespace
 }  // namespace screens_test
