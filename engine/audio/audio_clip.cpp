@@ -6,13 +6,10 @@
 #include <unordered_map>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/sound_length.h"
 #include "engine/log/log.h"
 #include "engine/scene/resources.h"
-
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-}
+#include "engine/video/av_library.h"
 
 namespace engine {
 
@@ -40,23 +37,24 @@ std::unordered_map<std::string, std::weak_ptr<AudioClip::Data>>& Cache() {
   return cache;
 }
 
-std::string AvError(int code) {
-  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buf, sizeof buf);
-  return buf;
-}
-
-/// Seconds of the file's first audio stream, read from its headers (no device needed).
+/// Seconds of the file's first audio stream, read from its headers (no device needed): the
+/// game's own formats by our readers, anything else by FFmpeg, loaded for it.
 bool ProbeLength(const std::string& file, double& seconds, std::string& error) {
+  if (std::optional<double> read = ReadSoundLength(file)) {
+    seconds = *read;
+    return true;
+  }
+  const AvLibrary* av = AvLibrary::Get(&error);
+  if (!av) return false;
   AVFormatContext* fmt = nullptr;
-  int r = avformat_open_input(&fmt, file.c_str(), nullptr, nullptr);
+  int r = av->avformat_open_input(&fmt, file.c_str(), nullptr, nullptr);
   if (r < 0) {
-    error = AvError(r);
+    error = av->ErrorText(r);
     return false;
   }
-  int stream = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  int stream = av->av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (stream >= 0 && fmt->streams[stream]->duration == AV_NOPTS_VALUE)
-    avformat_find_stream_info(fmt, nullptr);  // headers without a length: scan the stream
+    av->avformat_find_stream_info(fmt, nullptr);  // headers without a length: scan the stream
   bool ok = false;
   if (stream < 0) {
     error = "no audio stream";
@@ -69,7 +67,7 @@ bool ProbeLength(const std::string& file, double& seconds, std::string& error) {
   } else {
     error = "unknown length";
   }
-  avformat_close_input(&fmt);
+  av->avformat_close_input(&fmt);
   return ok;
 }
 
@@ -131,13 +129,17 @@ AudioClip AudioClip::Load(const std::string& path) {
   data->length = seconds;
   cache[full] = data;
   clip.data_ = std::move(data);
-  clip.Chunk();  // decode now when a device is open, not at the first play
   return clip;
 }
 
 const std::string& AudioClip::path() const {
   static const std::string none;
   return data_ ? data_->path : none;
+}
+
+const std::string& AudioClip::file() const {
+  static const std::string none;
+  return data_ ? data_->fullPath : none;
 }
 
 std::string AudioClip::name() const {

@@ -1,7 +1,7 @@
 #pragma once
 // A sound asset: a WAV or OGG file under the asset folder, loaded once and shared by every
-// field that names it. Its length is known without an audio device, so headless runs keep
-// the same play state as windowed ones.
+// field that names it. Its length is read from the file's headers, so headless runs keep
+// the same play state as windowed ones without decoding a sample.
 #include <memory>
 #include <string>
 
@@ -30,13 +30,15 @@ class AudioClip {
 
   /// The path as given to Load ("" for the empty clip).
   const std::string& path() const;
+  /// The file it was loaded from, resolved against the asset folder.
+  const std::string& file() const;
   /// File name without folder and extension, e.g. "tick".
   std::string name() const;
   /// Seconds of sound, from the file itself (0 for the empty clip).
   double length() const;
 
-  /// Samples decoded for the open mixer device; null without a device or when the mixer
-  /// cannot decode the file (the clip then plays silently).
+  /// Samples decoded for the open mixer device, at the first call for that device; null
+  /// without a device or when the mixer cannot decode the file (the clip then plays silently).
   Mix_Chunk* Chunk() const;
 
   struct Data;  // shared by every copy; defined in audio_clip.cpp

@@ -24,17 +24,21 @@ class SilentOutput final : public AudioOutput {
   void Stop(int) override {}
 };
 
-/// Each voice gets a mixer channel. A channel freed by the mixer (the sound ended in real
-/// time) can be given to a newer voice, so every call checks the channel still belongs to
-/// the voice before touching it.
+/// A looping voice is music: it streams from its file through the mixer's one music stream
+/// rather than being decoded whole (minutes of music would be tens of megabytes of samples).
+/// Every other voice, and a looping one while the stream is taken, gets a mixer channel. A
+/// channel freed by the mixer (the sound ended in real time) can be given to a newer voice,
+/// so every call checks the channel still belongs to the voice before touching it.
 class MixerOutput final : public AudioOutput {
  public:
   void Reset(int channels) {
+    StopMusic();
     owner_.assign(static_cast<size_t>(channels), -1);
     channelOf_.clear();
   }
 
   void Start(int voice, const AudioClip& clip, float volume, bool loop) override {
+    if (loop && musicVoice_ < 0 && StartMusic(voice, clip, volume)) return;
     Mix_Chunk* chunk = clip.Chunk();
     if (!chunk) return;
     // Pick the channel first so its volume is set before the mixer thread sees the sound.
@@ -47,15 +51,38 @@ class MixerOutput final : public AudioOutput {
   }
 
   void SetVolume(int voice, float volume) override {
+    if (voice == musicVoice_) Mix_VolumeMusic(MixVolume(volume));
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
   }
 
   void Stop(int voice) override {
+    if (voice == musicVoice_) StopMusic();
     if (int ch = ChannelOf(voice); ch >= 0) Mix_HaltChannel(ch);
     channelOf_.erase(voice);
   }
 
  private:
+  bool StartMusic(int voice, const AudioClip& clip, float volume) {
+    Mix_Music* music = Mix_LoadMUS(clip.file().c_str());
+    if (!music) return false;  // the channel path decodes it, or says why it cannot
+    Mix_VolumeMusic(MixVolume(volume));  // the stream starts at this volume
+    if (Mix_PlayMusic(music, -1) < 0) {
+      Mix_FreeMusic(music);
+      return false;
+    }
+    music_ = music;
+    musicVoice_ = voice;
+    return true;
+  }
+
+  void StopMusic() {
+    if (music_) Mix_FreeMusic(music_);  // halts it first
+    music_ = nullptr;
+    musicVoice_ = -1;
+  }
+
+  Mix_Music* music_ = nullptr;  // the stream of musicVoice_
+  int musicVoice_ = -1;
   int ChannelOf(int voice) const {
     auto it = channelOf_.find(voice);
     if (it == channelOf_.end() || owner_[static_cast<size_t>(it->second)] != voice) return -1;
@@ -104,10 +131,10 @@ void AudioDevice::Close() {
   DeviceState& s = State();
   if (!s.open) return;
   Mix_HaltChannel(-1);
+  s.mixer.Reset(0);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  s.mixer.Reset(0);
   s.open = false;
 }
 

@@ -1,40 +1,23 @@
 #include "engine/video/video_decoder.h"
 
 #include "engine/log/log.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/error.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/video/av_library.h"
 
 namespace engine {
-namespace {
 
-std::string AvError(int code) {
-  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buf, sizeof buf);
-  return buf;
-}
-
-}  // namespace
-
-VideoDecoder::VideoDecoder() {
-  // Our own error lines say what failed; the library's console chatter would only repeat it.
-  av_log_set_level(AV_LOG_FATAL);
-}
+VideoDecoder::VideoDecoder() = default;
 
 VideoDecoder::~VideoDecoder() { Close(); }
 
 void VideoDecoder::Close() {
-  av_frame_free(&frame_);
-  av_packet_free(&pkt_);
-  sws_freeContext(sws_);
-  sws_ = nullptr;
-  avcodec_free_context(&dec_);
-  avformat_close_input(&fmt_);
+  if (av_) {  // nothing of FFmpeg's was made before it was loaded
+    av_->av_frame_free(&frame_);
+    av_->av_packet_free(&pkt_);
+    av_->sws_freeContext(sws_);
+    sws_ = nullptr;
+    av_->avcodec_free_context(&dec_);
+    av_->avformat_close_input(&fmt_);
+  }
   stream_ = -1;
   width_ = height_ = 0;
   draining_ = haveFrame_ = false;
@@ -56,29 +39,32 @@ bool VideoDecoder::Open(const std::string& path) {
   // follow any of its protocols (network, pipes, concatenations) from it or from inside the
   // file.
   if (path.empty()) return Fail("no file");
+  std::string why;
+  av_ = AvLibrary::Get(&why);
+  if (!av_) return Fail(why);
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  av_->av_dict_set(&options, "protocol_whitelist", "file", 0);
   std::string file = "file:" + path;
-  int r = avformat_open_input(&fmt_, file.c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (r < 0) return Fail(AvError(r));
-  if ((r = avformat_find_stream_info(fmt_, nullptr)) < 0) return Fail(AvError(r));
+  int r = av_->avformat_open_input(&fmt_, file.c_str(), nullptr, &options);
+  av_->av_dict_free(&options);
+  if (r < 0) return Fail(av_->ErrorText(r));
+  if ((r = av_->avformat_find_stream_info(fmt_, nullptr)) < 0) return Fail(av_->ErrorText(r));
   const AVCodec* codec = nullptr;
-  stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  stream_ = av_->av_find_best_stream(fmt_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (stream_ < 0 || !codec) return Fail("no video stream");
   AVStream* st = fmt_->streams[stream_];
-  dec_ = avcodec_alloc_context3(codec);
+  dec_ = av_->avcodec_alloc_context3(codec);
   if (!dec_) return Fail("out of memory");
-  if ((r = avcodec_parameters_to_context(dec_, st->codecpar)) < 0) return Fail(AvError(r));
-  if ((r = avcodec_open2(dec_, codec, nullptr)) < 0) return Fail(AvError(r));
+  if ((r = av_->avcodec_parameters_to_context(dec_, st->codecpar)) < 0) return Fail(av_->ErrorText(r));
+  if ((r = av_->avcodec_open2(dec_, codec, nullptr)) < 0) return Fail(av_->ErrorText(r));
   if (dec_->width <= 0 || dec_->height <= 0) return Fail("no frame size");
   width_ = dec_->width;
   height_ = dec_->height;
   timeBase_ = av_q2d(st->time_base);
-  AVRational rate = av_guess_frame_rate(fmt_, st, nullptr);
+  AVRational rate = av_->av_guess_frame_rate(fmt_, st, nullptr);
   frameDuration_ = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 30;
-  pkt_ = av_packet_alloc();
-  frame_ = av_frame_alloc();
+  pkt_ = av_->av_packet_alloc();
+  frame_ = av_->av_frame_alloc();
   if (!pkt_ || !frame_) return Fail("out of memory");
   return true;
 }
@@ -86,9 +72,9 @@ bool VideoDecoder::Open(const std::string& path) {
 bool VideoDecoder::SeekToStart() {
   const AVStream* st = fmt_->streams[stream_];
   int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-  int r = av_seek_frame(fmt_, stream_, start, AVSEEK_FLAG_BACKWARD);
-  if (r < 0) return Fail("cannot seek to the start: " + AvError(r));
-  avcodec_flush_buffers(dec_);
+  int r = av_->av_seek_frame(fmt_, stream_, start, AVSEEK_FLAG_BACKWARD);
+  if (r < 0) return Fail("cannot seek to the start: " + av_->ErrorText(r));
+  av_->avcodec_flush_buffers(dec_);
   draining_ = false;
   framesThisPass_ = 0;
   return true;
@@ -105,7 +91,7 @@ bool VideoDecoder::DecodeNext() {
   if (!fmt_) return false;
   haveFrame_ = false;
   for (;;) {
-    int r = avcodec_receive_frame(dec_, frame_);
+    int r = av_->avcodec_receive_frame(dec_, frame_);
     if (r == 0) {
       int64_t ts = frame_->best_effort_timestamp;
       double pts;
@@ -130,38 +116,38 @@ bool VideoDecoder::DecodeNext() {
       if (!SeekToStart()) return false;
       continue;
     }
-    if (r != AVERROR(EAGAIN)) return Fail(AvError(r));
+    if (r != AVERROR(EAGAIN)) return Fail(av_->ErrorText(r));
     if (draining_) return Fail("decoder stalled at the end");
 
-    r = av_read_frame(fmt_, pkt_);
+    r = av_->av_read_frame(fmt_, pkt_);
     if (r == AVERROR_EOF) {
-      avcodec_send_packet(dec_, nullptr);  // flush the frames held back for reordering
+      av_->avcodec_send_packet(dec_, nullptr);  // flush the frames held back for reordering
       draining_ = true;
       continue;
     }
-    if (r < 0) return Fail(AvError(r));
+    if (r < 0) return Fail(av_->ErrorText(r));
     if (pkt_->stream_index == stream_) {
-      r = avcodec_send_packet(dec_, pkt_);
+      r = av_->avcodec_send_packet(dec_, pkt_);
       // A damaged packet loses its frame; the stream goes on.
       if (r < 0 && r != AVERROR_INVALIDDATA) {
-        av_packet_unref(pkt_);
-        return Fail(AvError(r));
+        av_->av_packet_unref(pkt_);
+        return Fail(av_->ErrorText(r));
       }
     }
-    av_packet_unref(pkt_);
+    av_->av_packet_unref(pkt_);
   }
 }
 
 bool VideoDecoder::ConvertTo(std::vector<uint8_t>& rgba) {
   if (!haveFrame_) return false;
-  sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height,
+  sws_ = av_->sws_getCachedContext(sws_, frame_->width, frame_->height,
                               static_cast<AVPixelFormat>(frame_->format), width_, height_,
                               AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!sws_) return false;
   rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
   uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
   int stride[4] = {width_ * 4, 0, 0, 0};
-  sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, stride);
+  av_->sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, stride);
   return true;
 }
 

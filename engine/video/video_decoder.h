@@ -13,6 +13,8 @@ struct SwsContext;
 
 namespace engine {
 
+struct AvLibrary;
+
 class VideoDecoder {
  public:
   VideoDecoder();
@@ -52,6 +54,7 @@ class VideoDecoder {
   bool SeekToStart();
 
   std::string path_;
+  const AvLibrary* av_ = nullptr;  // FFmpeg, once a file was opened
   AVFormatContext* fmt_ = nullptr;
   AVCodecContext* dec_ = nullptr;
   AVPacket* pkt_ = nullptr;

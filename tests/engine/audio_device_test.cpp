@@ -1,5 +1,5 @@
-// The real mixer on SDL's dummy driver: the game's sound files decode, and sources start,
-// change and stop mixer channels.
+// The real mixer on SDL's dummy driver: the game's sound files decode, looping music streams
+// through the mixer's music stream, and sources start, change and stop it and the channels.
 #include "engine/audio/audio_device.h"
 
 #include <SDL2/SDL.h>
@@ -33,20 +33,42 @@ TEST(AudioDeviceTest, SourcesDriveTheMixer) {
     music->loop = true;
     music->SetVolume(0.5f);
     music->Play();
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "a looping clip streams";
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
     music->PlayOneShot(AudioClip::Load("sounds/music_game_1.ogg"));
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "a one-shot plays on a channel";
     EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
     music->SetVolume(0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
     EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 4);
+
+    // While the stream is taken, another looping clip gets a channel of its own.
+    auto* second = scene.CreateObject("second")->AddComponent<AudioSource>();
+    second->clip = AudioClip::Load("sounds/music_menu_2.ogg");
+    second->loop = true;
+    second->Play();
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    second->Stop();
     music->Stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(Mix_Playing(-1), 0);
+
+    // A track change: the stream ends with the old voice and starts again with the new one.
+    music->Play();
+    music->clip = AudioClip::Load("sounds/music_select_1.ogg");
+    music->Play();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    music->Stop();
 
     // The play state is the game-time one with a device too.
     music->Play();
     AudioSystem::Of(scene).Update(static_cast<float>(music->clip.length()) + 1);
     EXPECT_TRUE(music->isPlaying());
+    music->PlayOneShot(tick);
   }
   EXPECT_EQ(Mix_Playing(-1), 0) << "a scene's sounds end with it";
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
   AudioDevice::Close();
   EXPECT_FALSE(AudioDevice::IsOpen());
   EXPECT_EQ(AudioClip::Load("sounds/tick.wav").Chunk(), nullptr);

@@ -102,13 +102,19 @@ class AudioTest : public ::testing::Test {
 };
 
 TEST_F(AudioTest, ClipLengthComesFromTheFile) {
-  std::string ogg = File("long.ogg");
-  std::string cmd = "ffmpeg -v error -y -i " + File("long.wav") + " -c:a libvorbis " + ogg;
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (const char* made : {"-c:a libvorbis long.ogg", "-c:a pcm_s24le long24.wav"}) {
+    std::string cmd = "ffmpeg -v error -y -i " + File("long.wav") + " " + made;
+    ASSERT_EQ(std::system(("cd " + dir_.string() + " && " + cmd).c_str()), 0) << cmd;
+  }
+  // 24-bit samples come with an extensible header, which FFmpeg reads, loaded for it.
   struct Case {
     std::string file;
     double seconds;
-  } cases[] = {{"half.wav", 0.5}, {"quarter.wav", 0.25}, {"long.wav", 2.0}, {"long.ogg", 2.0}};
+  } cases[] = {{"half.wav", 0.5},
+               {"quarter.wav", 0.25},
+               {"long.wav", 2.0},
+               {"long.ogg", 2.0},
+               {"long24.wav", 2.0}};
   for (auto& c : cases) {
     AudioClip clip = AudioClip::Load(File(c.file));
     ASSERT_TRUE(clip) << c.file;
