@@ -64,7 +64,7 @@ class MixerOutput final : public AudioOutput {
  private:
   bool StartMusic(int voice, const AudioClip& clip, float volume) {
     Mix_Music* music = Mix_LoadMUS(clip.file().c_str());
-    if (!music) return false;  // the channel path decodes it, or says why it cannot
+    if (!music) return false;            // the channel path decodes it, or says why it cannot
     Mix_VolumeMusic(MixVolume(volume));  // the stream starts at this volume
     if (Mix_PlayMusic(music, -1) < 0) {
       Mix_FreeMusic(music);

@@ -1,5 +1,6 @@
 #include "engine/net/web_requests.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -107,11 +108,18 @@ class Pool {
   int pending_ = 0;
 };
 
+std::atomic<bool> poolMade{false};
+
 Pool& ThePool() {
   InitCurlOnce();  // before the pool: statics end in reverse order
   static Pool pool;
+  poolMade = true;
   return pool;
 }
+
+/// The pool once a request was made, else null: a run that sends nothing never sets up
+/// libcurl (which loads it).
+Pool* PoolIfMade() { return poolMade ? &ThePool() : nullptr; }
 
 }  // namespace
 
@@ -123,8 +131,16 @@ void WebRequests::Download(WebRequest request, std::string path, Completion done
   ThePool().Submit({std::move(request), true, std::move(path), std::move(done)});
 }
 
-int WebRequests::Pump() { return ThePool().Pump(); }
-int WebRequests::Pending() { return ThePool().Pending(); }
-void WebRequests::Shutdown() { ThePool().Shutdown(); }
+int WebRequests::Pump() {
+  Pool* pool = PoolIfMade();
+  return pool ? pool->Pump() : 0;
+}
+int WebRequests::Pending() {
+  Pool* pool = PoolIfMade();
+  return pool ? pool->Pending() : 0;
+}
+void WebRequests::Shutdown() {
+  if (Pool* pool = PoolIfMade()) pool->Shutdown();
+}
 
 }  // namespace engine

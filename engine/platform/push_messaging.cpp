@@ -153,7 +153,6 @@ const char* DependencyStatusName(DependencyStatus status) {
 PushMessaging::PushMessaging(Settings settings)
     : settings_(std::move(settings)), authorization_(AuthorizationHeader(settings_)) {
   settings_.server = TrimSlash(settings_.server);
-  InitCurlOnce();
 }
 
 PushMessaging::~PushMessaging() { Stop(); }
@@ -236,6 +235,8 @@ void PushMessaging::CheckDependenciesAsync(std::function<void(DependencyStatus)>
   if (IsSafeName(topic))
     access = request(settings_.server + "/" + topic +
                      "/json?poll=1&since=" + std::to_string(std::time(nullptr)));
+  // Set up here, before a transfer thread, so that a run without a server never loads libcurl.
+  InitCurlOnce();
   threads_.emplace_back([this, health, access, done] {
     auto denied = [](const WebResponse& r) { return r.status == 401 || r.status == 403; };
     WebResponse r = health.Send(&stopping_);
@@ -254,6 +255,7 @@ void PushMessaging::SubscribeAsync(std::string topic, std::function<void(const T
   };
   if (settings_.server.empty()) return fail("no push server is set", "Unavailable");
   if (!IsSafeName(topic)) return fail("the topic name is not valid", "InvalidArgument");
+  InitCurlOnce();
   threads_.emplace_back([this, topic, done] { StreamLoop(topic, done); });
 }
 

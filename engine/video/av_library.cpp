@@ -34,7 +34,7 @@ Loaded LoadAll() {
       return l;
     }
   }
-#define ZEN_AV_RESOLVE(lib, name)                                                  \
+#define ZEN_AV_RESOLVE(lib, name)                                                \
   l.api.name = reinterpret_cast<decltype(l.api.name)>(dlsym(lib.handle, #name)); \
   if (!l.api.name) {                                                             \
     l.error = std::string("no ") + #name + " in " + lib.soname;                  \

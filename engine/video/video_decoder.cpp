@@ -55,7 +55,8 @@ bool VideoDecoder::Open(const std::string& path) {
   AVStream* st = fmt_->streams[stream_];
   dec_ = av_->avcodec_alloc_context3(codec);
   if (!dec_) return Fail("out of memory");
-  if ((r = av_->avcodec_parameters_to_context(dec_, st->codecpar)) < 0) return Fail(av_->ErrorText(r));
+  if ((r = av_->avcodec_parameters_to_context(dec_, st->codecpar)) < 0)
+    return Fail(av_->ErrorText(r));
   if ((r = av_->avcodec_open2(dec_, codec, nullptr)) < 0) return Fail(av_->ErrorText(r));
   if (dec_->width <= 0 || dec_->height <= 0) return Fail("no frame size");
   width_ = dec_->width;
@@ -141,8 +142,8 @@ bool VideoDecoder::DecodeNext() {
 bool VideoDecoder::ConvertTo(std::vector<uint8_t>& rgba) {
   if (!haveFrame_) return false;
   sws_ = av_->sws_getCachedContext(sws_, frame_->width, frame_->height,
-                              static_cast<AVPixelFormat>(frame_->format), width_, height_,
-                              AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                   static_cast<AVPixelFormat>(frame_->format), width_, height_,
+                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!sws_) return false;
   rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
   uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};

@@ -124,9 +124,9 @@ TEST_F(SoundLengthTest, EncodedFilesReadAsFfmpegReadsThem) {
 
 TEST_F(SoundLengthTest, HeadersTheReadersDoNotFollowGiveNoFigure) {
   const std::vector<char> samples(4000, 0);
-  WriteRiff(File("list_first.wav"),
-            {{"fmt ", Format(1, 2, 22050, 16)}, {"LIST", std::vector<char>(7, 'x')},
-             {"data", samples}});
+  WriteRiff(
+      File("list_first.wav"),
+      {{"fmt ", Format(1, 2, 22050, 16)}, {"LIST", std::vector<char>(7, 'x')}, {"data", samples}});
   WriteRiff(File("float.wav"), {{"fmt ", Format(3, 1, 8000, 32)}, {"data", samples}});
   // Other chunks may come first, padded to an even length; the figure is still the data's.
   EXPECT_EQ(ReadSoundLength(File("list_first.wav")), 4000.0 / 4 * (1.0 / 22050));
@@ -144,9 +144,9 @@ TEST_F(SoundLengthTest, HeadersTheReadersDoNotFollowGiveNoFigure) {
   // An Ogg file cut in the middle of a page.
   Ffmpeg("-f lavfi -i sine=duration=3 -c:a libvorbis " + File("cut.ogg"));
   fs::resize_file(File("cut.ogg"), fs::file_size(File("cut.ogg")) - 100);
-  for (const char* name : {"adpcm.wav", "cut.wav", "data_first.wav", "no_data.wav",
-                           "odd_bits.wav", "opus.ogg", "sine.flac", "noise.wav", "empty.ogg",
-                           "cut.ogg", "absent.wav"})
+  for (const char* name :
+       {"adpcm.wav", "cut.wav", "data_first.wav", "no_data.wav", "odd_bits.wav", "opus.ogg",
+        "sine.flac", "noise.wav", "empty.ogg", "cut.ogg", "absent.wav"})
     EXPECT_FALSE(ReadSoundLength(File(name)).has_value()) << name;
 }
 
