@@ -139,6 +139,7 @@ const WrongIdeaCase kWrongIdeas[] = {
     {86, "[[-0.9,1.9],[1.9,0.1]]", "the ramp the other way leads onto the moving spikes"},
     {89, "[[-1.3,2.3],[-1.3,1.25]]", "dropped beside the gap onto the spikes"},
     {92, "[[-0.95,-1.5],[0.75,-1.5]]", "a bridge down in the pit"},
+    {92, "[[-0.6,-0.96],[1.15,-0.96]]", "a bridge short of the left edge drops the ball in"},
     {93, "[[-0.8,-2.45],[1.0,-2.45]]", "no lever, a bridge alone cannot be drawn over the pit"},
     {96, "[[1.85,2.75],[1.85,1.0],[1.85,0.5]]", "through the keyhole but not onto the lever"},
 };
