@@ -92,6 +92,8 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& o) {
   autoplay->add_option("--levels", levels, "levels to play, A-B");
   autoplay->add_flag("--robust", o.robust, "also draw the hint shifted and at other speeds");
   autoplay->add_flag("--lazy", o.lazy, "the lazy-player probe: lazy strokes and near misses");
+  autoplay->add_flag("--difficulty", o.difficulty,
+                     "with --lazy: also each level's measured difficulty and their order");
   autoplay
       ->add_option("--known-failing", o.knownFailing,
                    "levels the lazy probe reports but does not count (comma-separated)")

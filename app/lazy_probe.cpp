@@ -167,12 +167,37 @@ std::vector<ProbeStroke> NearMisses(const std::vector<Vec2>& hint) {
   return out;
 }
 
+std::vector<ProbeStroke> ToleranceStrokes(const std::vector<Vec2>& hint) {
+  std::vector<ProbeStroke> out;
+  const float len = Length(hint);
+  for (float cut : {0.1f, 0.2f}) {
+    const std::string pct = std::to_string(static_cast<int>(std::lround(cut * 100)));
+    out.push_back({"hint cut " + pct + "% at the start", Slice(hint, len * cut, len)});
+    out.push_back({"hint cut " + pct + "% at the end", Slice(hint, 0, len * (1 - cut))});
+  }
+  for (float r : {0.1f, 0.2f, 0.3f, 0.4f})
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 3.14159265f / 4;
+      const Vec2 d{r * std::cos(a), r * std::sin(a)};
+      std::vector<Vec2> pts = hint;
+      for (Vec2& p : pts) p = p + d;
+      out.push_back({"hint shifted " + Num(d.x) + "," + Num(d.y), pts});
+    }
+  return out;
+}
+
+double Difficulty::Score() const {
+  auto share = [](int part, int whole) { return whole > 0 ? double(part) / whole : 0.0; };
+  return 100 * (0.8 * share(closeLosses, closeRuns) + 0.2 * share(lazyLosses, lazyRuns));
+}
+
 int RunLazyProbe(const ProgramOptions& o) {
   engine::log::SetStderrEnabled(false);
   RunDirs dirs;
   const RunScreen screen{o.width, o.height};
   int levels = 0, lazyRuns = 0, lazyWins = 0, nearRuns = 0, nearLosses = 0;
   std::vector<int> overCap, broken;
+  std::vector<std::pair<int, double>> difficulty;  ///< the puzzles in order of play
   bool missing = false;
   for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
     if (!engine::Resources::Exists("Levels/Level_" + std::to_string(level))) {
@@ -197,6 +222,16 @@ int RunLazyProbe(const ProgramOptions& o) {
     if (!lazy.winners.empty()) line += " (" + Join(lazy.winners) + ")";
     line += "; near misses " + std::to_string(nearLost) + "/" + std::to_string(near.runs) + " lose";
     if (!near.winners.empty()) line += " (won: " + Join(near.winners) + ")";
+    if (o.difficulty && layout.hint.size() >= 2) {
+      Tally close = Play(level, ToleranceStrokes(layout.hint), dirs, o, errors);
+      Difficulty d{close.runs + near.runs, close.runs - close.wins + nearLost, lazy.runs,
+                   lazy.runs - lazy.wins};
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "; difficulty %.1f (close strokes %d/%d lose)", d.Score(),
+                    d.closeLosses, d.closeRuns);
+      line += buf;
+      if (capped && !known) difficulty.emplace_back(level, d.Score());
+    }
     if (!errors.empty())
       line += "; ERROR";
     else if (!capped)
@@ -217,6 +252,20 @@ int RunLazyProbe(const ProgramOptions& o) {
     lazyWins += lazy.wins;
     nearRuns += near.runs;
     nearLosses += nearLost;
+  }
+  if (o.difficulty && !difficulty.empty()) {
+    std::string order, falls;
+    for (size_t i = 0; i < difficulty.size(); ++i) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%s%d (%.1f)", i ? ", " : "", difficulty[i].first,
+                    difficulty[i].second);
+      order += buf;
+      if (i && difficulty[i].second < difficulty[i - 1].second)
+        falls += (falls.empty() ? "" : ", ") + std::to_string(difficulty[i - 1].first) + "->" +
+                 std::to_string(difficulty[i].first);
+    }
+    std::printf("Difficulty in order of play: %s\nDifficulty falls at: %s\n", order.c_str(),
+                falls.empty() ? "none" : falls.c_str());
   }
   const bool shareOk = ProbeGoals::LazyShareOk(lazyWins, lazyRuns);
   const bool nearOk = ProbeGoals::NearMissShareOk(nearLosses, nearRuns);

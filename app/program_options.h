@@ -26,6 +26,7 @@ struct ProgramOptions {
   bool levelsGiven = false;
   bool robust = false;
   bool lazy = false;
+  bool difficulty = false;        ///< the lazy probe also measures each level's difficulty
   std::vector<int> knownFailing;  ///< levels the lazy probe reports without counting them
   // render
   int level = 0;

@@ -76,6 +76,44 @@ TEST(LevelLazyProbe, NearMissesCutEitherEndOrShiftByHalfAUnit) {
   EXPECT_EQ(Named(near, "hint shifted x+0.5")->points[0], (Vec2{0.5f, 0}));
 }
 
+TEST(LevelLazyProbe, ToleranceStrokesStayCloserThanTheNearMisses) {
+  std::vector<Vec2> hint = {{0, 0}, {2, 0}, {2, 2}};  // 4 units long
+  std::vector<ProbeStroke> close = app::ToleranceStrokes(hint);
+  ASSERT_EQ(close.size(), 36u);
+  EXPECT_NEAR(Named(close, "hint cut 20% at the start")->points.front().x, 0.8f, 1e-5);
+  EXPECT_NEAR(Named(close, "hint cut 10% at the end")->points.back().y, 1.6f, 1e-5);
+  float nearest = 1, farthest = 0;
+  for (const ProbeStroke& s : close) {
+    if (s.name.rfind("hint shifted", 0) != 0) continue;
+    float d = (s.points[0] - hint[0]).Length();
+    nearest = std::min(nearest, d);
+    farthest = std::max(farthest, d);
+    EXPECT_EQ(s.points.size(), hint.size()) << s.name;
+  }
+  EXPECT_NEAR(nearest, 0.1f, 1e-5);
+  EXPECT_NEAR(farthest, 0.4f, 1e-5);
+  // Four fifths of the weight on how exactly the idea has to be drawn.
+  EXPECT_DOUBLE_EQ((app::Difficulty{42, 21, 20, 20}.Score()), 60.0);
+  EXPECT_DOUBLE_EQ((app::Difficulty{42, 0, 20, 0}.Score()), 0.0);
+}
+
+TEST(LevelLazyProbe, DifficultyIsMeasuredAndOrderedOnRequest) {
+  // On level 3 a shelf over the checkpoint leaves only strokes through it to win; every
+  // stroke wins level 4, which therefore comes out easier than the level before it.
+  const std::string shelf = R"(, {"name": "Shelf", "position": [0, 0.45],
+      "components": [{"type": "BoxCollider2D", "size": [5.6, 0.3]}]})";
+  testing_support::FixtureAssets assets({{3, testing_support::FixtureLevel(true, true, shelf)},
+                                         {4, testing_support::FixtureLevel(true, false)}});
+  auto plain = assets.Program("autoplay --lazy --levels 3-4");
+  EXPECT_EQ(plain.out.find("difficulty"), std::string::npos) << plain.out;
+  auto r = assets.Program("autoplay --lazy --difficulty --levels 3-4");
+  EXPECT_NE(r.out.find("Level 4: lazy 20/20 win"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("; difficulty 0.0 (close strokes 0/42 lose)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Difficulty in order of play: 3 ("), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("), 4 (0.0)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Difficulty falls at: 3->4"), std::string::npos) << r.out;
+}
+
 TEST(LevelLazyProbe, VerdictFollowsTheGoals) {
   // Level 3 has no checkpoint, so every stroke wins it; levels 1 and 2 are the tutorials.
   // On level 4 a shelf over the checkpoint catches what is drawn above it: only strokes
