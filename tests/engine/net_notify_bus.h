@@ -6,6 +6,7 @@
 #include <dbus/dbus.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,13 +26,28 @@ class NotificationBus {
 
   /// `serve`: start the listener; without it the bus has no notification server.
   explicit NotificationBus(bool serve = true) {
-    FILE* out =
-        popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
-    if (!out) return;
-    char line[512];
-    if (fgets(line, sizeof line, out)) address_ = Trim(line);
-    if (fgets(line, sizeof line, out)) pid_ = std::atoi(line);
-    pclose(out);
+    // A bus of our own rules: no service directories, so no notification server installed on
+    // the machine is started in place of the stand-in (or of none).
+    char path[] = "/tmp/zentrovo_bus_XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) return;
+    static const char kConfig[] =
+        "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+        "<auth>EXTERNAL</auth><policy context=\"default\">"
+        "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+        "<allow own=\"*\"/></policy></busconfig>\n";
+    bool written = ::write(fd, kConfig, sizeof kConfig - 1) == sizeof kConfig - 1;
+    ::close(fd);
+    std::string cmd = std::string("dbus-daemon --config-file=") + path +
+                      " --fork --print-address=1 --print-pid=1 2>/dev/null";
+    FILE* out = written ? popen(cmd.c_str(), "r") : nullptr;
+    if (out) {
+      char line[512];
+      if (fgets(line, sizeof line, out)) address_ = Trim(line);
+      if (fgets(line, sizeof line, out)) pid_ = std::atoi(line);
+      pclose(out);
+    }
+    std::remove(path);  // the daemon read it before it printed its address
     if (address_.empty() || pid_ <= 0) return;
     if (serve) {
       listener_ = std::thread([this] { Listen(); });
