@@ -1,6 +1,6 @@
-// What the program maps at start: FFmpeg and libcurl, with the dozens of codec, TLS and
-// directory libraries behind them, are loaded only by the runs that play a video, read an
-// unusual sound file or make a web request.
+// What the program maps at start: FFmpeg, libcurl and SDL_mixer, with the dozens of codec,
+// TLS, directory and synthesiser libraries behind them, are loaded only by the runs that play
+// a video, read an unusual sound file, make a web request or open a sound device.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,10 +32,11 @@ std::string LoadedObjects(const std::string& args) {
   return all;
 }
 
-TEST(ProgramLibraries, AStartThatNeedsNeitherVideoNorNetworkLoadsNeither) {
+TEST(ProgramLibraries, AHeadlessStartLoadsNoMediaNetworkOrMixerLibrary) {
   std::string loaded = LoadedObjects("--frames 30");
-  ASSERT_NE(loaded.find("file=libSDL2"), std::string::npos) << "the loader reported nothing";
-  for (const char* lib : {"libavformat", "libavcodec", "libswscale", "libcurl", "libssl"})
+  ASSERT_NE(loaded.find("file=libSDL2-2.0"), std::string::npos) << "the loader reported nothing";
+  for (const char* lib : {"libavformat", "libavcodec", "libswscale", "libcurl", "libssl",
+                          "libSDL2_mixer", "libfluidsynth"})
     EXPECT_EQ(loaded.find(std::string("file=") + lib), std::string::npos) << lib;
 }
 
