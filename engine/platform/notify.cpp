@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/log/log.h"
 
@@ -15,7 +16,39 @@ struct GErrorView {
   int code;
   char* message;
 };
+struct GListView {
+  void* data;
+  GListView* next;
+  GListView* prev;
+};
 constexpr int kSessionBus = 2;  // G_BUS_TYPE_SESSION
+
+/// A body as text in the markup that servers with "body-markup" read.
+std::string EscapeMarkup(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -35,7 +68,8 @@ struct DesktopNotifier::Library {
   ShowNotification show = nullptr;
   Unref unref = nullptr;
   FreeError freeError = nullptr;
-  void* bus = nullptr;  // our reference to the session bus connection libnotify shares
+  void* bus = nullptr;      // our reference to the session bus connection libnotify shares
+  bool bodyMarkup = false;  // the server reads bodies as markup: plain text is escaped
 
   /// The text of a failure, which is freed.
   std::string Take(GErrorView* error) const {
@@ -143,6 +177,22 @@ bool DesktopNotifier::Load(std::string* why) {
     lib->uninit = nullptr;
     return false;
   }
+  using GetCaps = GListView* (*)();
+  using FreeList = void (*)(GListView*, void (*)(void*));
+  using Free = void (*)(void*);
+  GetCaps getCaps = nullptr;
+  FreeList freeList = nullptr;
+  Free gFree = nullptr;
+  std::string ignored;
+  if (Resolve(handle, "notify_get_server_caps", getCaps, &ignored) &&
+      Resolve(handle, "g_list_free_full", freeList, &ignored) &&
+      Resolve(handle, "g_free", gFree, &ignored)) {
+    GListView* caps = getCaps();  // none when no server answers yet: bodies go as they are
+    for (GListView* c = caps; c; c = c->next)
+      if (c->data && std::string_view(static_cast<const char*>(c->data)) == "body-markup")
+        lib->bodyMarkup = true;
+    if (caps) freeList(caps, gFree);
+  }
   lib_ = std::move(lib);
   return true;
 }
@@ -167,7 +217,8 @@ void DesktopNotifier::Run() {
     }
     // A message with a body only is headed by the game's name.
     const std::string& summary = next.first.empty() ? settings_.appName : next.first;
-    void* n = lib_->newNotification(summary.c_str(), next.second.c_str(), nullptr);
+    std::string body = lib_->bodyMarkup ? EscapeMarkup(next.second) : next.second;
+    void* n = lib_->newNotification(summary.c_str(), body.c_str(), nullptr);
     GErrorView* error = nullptr;
     bool ok = n && lib_->show(n, &error);
     if (n) lib_->unref(n);

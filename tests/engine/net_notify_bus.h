@@ -25,7 +25,8 @@ class NotificationBus {
   };
 
   /// `serve`: start the listener; without it the bus has no notification server.
-  explicit NotificationBus(bool serve = true) {
+  /// `bodyMarkup`: the listener says it reads bodies as markup.
+  explicit NotificationBus(bool serve = true, bool bodyMarkup = false) : bodyMarkup_(bodyMarkup) {
     // A bus of our own rules: no service directories, so no notification server installed on
     // the machine is started in place of the stand-in (or of none).
     char path[] = "/tmp/zentrovo_bus_XXXXXX";
@@ -136,10 +137,10 @@ class NotificationBus {
                                DBUS_TYPE_STRING, &version, DBUS_TYPE_STRING, &spec,
                                DBUS_TYPE_INVALID);
     } else if (dbus_message_is_method_call(m, kIface, "GetCapabilities")) {
-      const char* caps[] = {"body"};
+      const char* caps[] = {"body", "body-markup"};
       const char** list = caps;
       reply = dbus_message_new_method_return(m);
-      dbus_message_append_args(reply, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &list, 1,
+      dbus_message_append_args(reply, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &list, bodyMarkup_ ? 2 : 1,
                                DBUS_TYPE_INVALID);
     } else {
       reply = dbus_message_new_error(m, DBUS_ERROR_UNKNOWN_METHOD, "not served here");
@@ -149,6 +150,7 @@ class NotificationBus {
     dbus_message_unref(reply);
   }
 
+  bool bodyMarkup_;
   std::string address_;
   int pid_ = 0;
   std::thread listener_;

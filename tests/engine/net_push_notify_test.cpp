@@ -85,6 +85,20 @@ TEST(DesktopNotifications, AShowReachesTheBusAsANotifyCall) {
   EXPECT_TRUE(log.lines.empty()) << log.lines[0];
 }
 
+TEST(DesktopNotifications, ABodyIsPlainTextForAServerThatReadsMarkup) {
+  for (bool markup : {false, true}) {
+    SCOPED_TRACE(markup ? "markup" : "plain");
+    test::NotificationBus bus(true, markup);
+    NEED_BUS(bus);
+    DesktopNotifier notifier({});
+    notifier.Show("Tom & Jerry", "Tom & Jerry <3 \"it's\" <b>");
+    ASSERT_TRUE(bus.WaitForCalls(1));
+    EXPECT_EQ(bus.Calls()[0].summary, "Tom & Jerry");  // a summary is never markup
+    EXPECT_EQ(bus.Calls()[0].body, markup ? "Tom &amp; Jerry &lt;3 &quot;it&#39;s&quot; &lt;b&gt;"
+                                          : "Tom & Jerry <3 \"it's\" <b>");
+  }
+}
+
 TEST(DesktopNotifications, PushMessagesWithATitleOrABodyAreShown) {
   test::NotificationBus bus;
   NEED_BUS(bus);
