@@ -1,7 +1,7 @@
 // The animated hint indicator (top right, pointing at the hint button) stays clear of what a
 // level asks the player to read and reach: its instruction line and its goals (the stars the
-// line must pass and the win areas). Checked in screen pixels on every screen shape we ship
-// for, over the whole tap animation of the indicator.
+// line must pass, the win areas and the goals a prop has to land in). Checked in screen
+// pixels on every screen shape we ship for, over the whole tap animation of the indicator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/ui/ui_rect.h"
+#include "level_blocks/goal_catch.h"
 #include "level_blocks/level_trigger.h"
 #include "level_blocks/level_trigger1.h"
 #include "level_blocks/level_trigger_win.h"
@@ -94,6 +95,8 @@ std::vector<Named> ReadAndReach(testing_support::GameRun& run, const Level& leve
     if (t) addGoal(t->gameObject());
   for (auto* w : level.gameObject()->GetComponentsInChildren<LevelTriggerWin>())
     addGoal(w->gameObject());
+  for (auto* c : level.gameObject()->GetComponentsInChildren<GoalCatch>())
+    addGoal(c->look ? c->look->gameObject() : c->gameObject());
   return out;
 }
 
