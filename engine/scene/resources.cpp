@@ -1,8 +1,11 @@
 #include "engine/scene/resources.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/file_read.h"
@@ -57,9 +60,38 @@ std::string& Dir() {
   return dir;
 }
 
-std::map<std::string, nlohmann::json>& Cache() {
-  static std::map<std::string, nlohmann::json> cache;
+/// What a file was when it was parsed: a file whose size or modification time differs has
+/// changed and is read again.
+struct FileStamp {
+  long long size = -1;
+  long long mtimeNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of a regular file; size -1 when it is missing or not a regular file.
+FileStamp StampOf(const std::string& file) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return {static_cast<long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+struct Document {
+  std::unique_ptr<const nlohmann::json> json;
+  FileStamp stamp;
+};
+
+/// Parsed documents by resource path, kept for the whole process.
+std::unordered_map<std::string, Document>& Cache() {
+  static std::unordered_map<std::string, Document> cache;
   return cache;
+}
+
+/// Documents replaced because their file changed. A caller may still hold one during the
+/// load that replaced it, so they are freed only at the next UnloadUnused.
+std::vector<std::unique_ptr<const nlohmann::json>>& Retired() {
+  static std::vector<std::unique_ptr<const nlohmann::json>> retired;
+  return retired;
 }
 
 }  // namespace
@@ -75,7 +107,7 @@ bool Resources::FindAssetDir(std::string* error) {
 }
 void Resources::SetAssetDir(const std::string& dir) {
   Dir() = dir;
-  Cache().clear();
+  ClearCache();
 }
 
 std::string Resources::FullPath(const std::string& assetPath) { return Dir() + "/" + assetPath; }
@@ -93,29 +125,41 @@ bool Resources::Exists(const std::string& path) {
 }
 
 const nlohmann::json* Resources::LoadJson(const std::string& path, std::string* error) {
-  auto it = Cache().find(path);
-  if (it != Cache().end()) return &it->second;
   // Resource paths are relative and stay inside the asset folder.
   if (!IsAssetPath(path, nullptr)) {
     if (error) *error = "invalid resource path \"" + path + "\"";
     return nullptr;
   }
   std::string file = FullPath(path + ".json");
+  FileStamp stamp = StampOf(file);
+  auto it = Cache().find(path);
+  if (it != Cache().end()) {
+    if (stamp.size >= 0 && it->second.stamp == stamp) return it->second.json.get();
+    Retired().push_back(std::move(it->second.json));
+    Cache().erase(it);
+  }
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     if (error) *error = "missing resource " + path + ".json";
     return nullptr;
   }
   std::string text, why;
-  nlohmann::json j;
+  auto j = std::make_unique<nlohmann::json>();
   if (!platform::ReadFileCapped(file, platform::kMaxFileBytes, true, &text, &why) ||
-      !platform::ParseJsonCapped(text, true, platform::kMaxJsonDepth, &j, &why)) {
+      !platform::ParseJsonCapped(text, true, platform::kMaxJsonDepth, j.get(), &why)) {
     if (error) *error = "unreadable resource " + path + ".json (" + why + ")";
     return nullptr;
   }
-  return &Cache().emplace(path, std::move(j)).first->second;
+  const nlohmann::json* doc = j.get();
+  Cache().emplace(path, Document{std::move(j), stamp});
+  return doc;
 }
 
-void Resources::UnloadUnused() { Cache().clear(); }
+void Resources::UnloadUnused() { Retired().clear(); }
+
+void Resources::ClearCache() {
+  Cache().clear();
+  Retired().clear();
+}
 
 }  // namespace engine

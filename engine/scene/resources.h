@@ -1,6 +1,6 @@
 #pragma once
-// Resources by path: "Levels/Level_7" is assets/Levels/Level_7.json. Parsed files are cached
-// until UnloadUnused.
+// Resources by path: "Levels/Level_7" is assets/Levels/Level_7.json. Parsed files are kept
+// for the whole process; a file whose size or modification time changed is read again.
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -21,10 +21,13 @@ class Resources {
   /// Every path that scene data gives (sprites, fonts, sounds, prefabs) must pass.
   static bool IsAssetPath(const std::string& path, std::string* error);
   /// The parsed JSON of resource `path` (without ".json"); null with a reason on failure.
+  /// The document stays valid until UnloadUnused or ClearCache, even when its file changes.
   static const nlohmann::json* LoadJson(const std::string& path, std::string* error);
   static bool Exists(const std::string& path);
-  /// Drops cached files.
+  /// Frees the documents whose files changed since they were parsed; the others stay.
   static void UnloadUnused();
+  /// Drops every parsed document, so that each file is read again on its next load.
+  static void ClearCache();
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ class HostileScene : public ::testing::Test {
   }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / (name + ".json")) << text;
-    Resources::UnloadUnused();
+    Resources::ClearCache();
   }
   /// Loads "Level" and expects the one error line with `expected` and nothing built.
   void ExpectRefused(const std::string& expected, const std::string& what) {
@@ -150,7 +150,7 @@ TEST_F(HostileScene, NestingAndSizeLimitsAreClearErrors) {
   // A resource that is a directory, not a file.
   std::filesystem::remove(dir_ / "Level.json");
   std::filesystem::create_directories(dir_ / "Level.json");
-  Resources::UnloadUnused();
+  Resources::ClearCache();
   ExpectRefused("unreadable resource Level.json (is a directory)", "a directory");
 }
 

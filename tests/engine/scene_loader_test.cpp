@@ -64,7 +64,7 @@ class SceneLoaderTest : public ::testing::Test {
   }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / (name + ".json")) << text;
-    Resources::UnloadUnused();
+    Resources::ClearCache();
   }
 
   std::filesystem::path dir_;

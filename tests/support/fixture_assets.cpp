@@ -25,12 +25,12 @@ FixtureAssets::FixtureAssets(const std::map<int, std::string>& levels)
   for (const auto& [n, json] : levels)
     std::ofstream(dir_ / ("Levels/Level_" + std::to_string(n) + ".json")) << json;
   engine::Resources::SetAssetDir(dir_.string());
-  engine::Resources::UnloadUnused();
+  engine::Resources::ClearCache();
 }
 
 FixtureAssets::~FixtureAssets() {
   engine::Resources::SetAssetDir(previous_);
-  engine::Resources::UnloadUnused();
+  engine::Resources::ClearCache();
   std::error_code ec;
   fs::remove_all(dir_, ec);
 }
