@@ -79,7 +79,14 @@ FileStamp StampOf(const std::string& file) {
 struct Document {
   std::unique_ptr<const nlohmann::json> json;
   FileStamp stamp;
+  unsigned checkedInPass = 0;  ///< the load pass that last compared the stamp, 0 for none
 };
+
+/// Inside a load pass each file is compared with its stamp once: a scene that instantiates
+/// one prefab many times looks at its file once.
+int gPassDepth = 0;
+unsigned gPass = 0;
+unsigned long long gGeneration = 0;  ///< counts the times parsed documents were freed
 
 /// Parsed documents by resource path, kept for the whole process.
 std::unordered_map<std::string, Document>& Cache() {
@@ -125,16 +132,22 @@ bool Resources::Exists(const std::string& path) {
 }
 
 const nlohmann::json* Resources::LoadJson(const std::string& path, std::string* error) {
+  // A cached path has passed the check below.
+  auto it = Cache().find(path);
+  if (it != Cache().end() && gPassDepth > 0 && it->second.checkedInPass == gPass)
+    return it->second.json.get();
   // Resource paths are relative and stay inside the asset folder.
-  if (!IsAssetPath(path, nullptr)) {
+  if (it == Cache().end() && !IsAssetPath(path, nullptr)) {
     if (error) *error = "invalid resource path \"" + path + "\"";
     return nullptr;
   }
   std::string file = FullPath(path + ".json");
   FileStamp stamp = StampOf(file);
-  auto it = Cache().find(path);
   if (it != Cache().end()) {
-    if (stamp.size >= 0 && it->second.stamp == stamp) return it->second.json.get();
+    if (stamp.size >= 0 && it->second.stamp == stamp) {
+      it->second.checkedInPass = gPassDepth > 0 ? gPass : 0;
+      return it->second.json.get();
+    }
     Retired().push_back(std::move(it->second.json));
     Cache().erase(it);
   }
@@ -151,15 +164,28 @@ const nlohmann::json* Resources::LoadJson(const std::string& path, std::string* 
     return nullptr;
   }
   const nlohmann::json* doc = j.get();
-  Cache().emplace(path, Document{std::move(j), stamp});
+  Cache().emplace(path, Document{std::move(j), stamp, gPassDepth > 0 ? gPass : 0u});
   return doc;
 }
 
-void Resources::UnloadUnused() { Retired().clear(); }
+void Resources::UnloadUnused() {
+  if (Retired().empty()) return;
+  Retired().clear();
+  ++gGeneration;
+}
+
+unsigned long long Resources::Generation() { return gGeneration; }
+
+Resources::LoadPass::LoadPass() {
+  if (gPassDepth++ == 0 && ++gPass == 0) gPass = 1;  // 0 means "not checked"
+}
+
+Resources::LoadPass::~LoadPass() { --gPassDepth; }
 
 void Resources::ClearCache() {
   Cache().clear();
   Retired().clear();
+  ++gGeneration;
 }
 
 }  // namespace engine

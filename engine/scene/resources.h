@@ -28,6 +28,18 @@ class Resources {
   static void UnloadUnused();
   /// Drops every parsed document, so that each file is read again on its next load.
   static void ClearCache();
+  /// Changes whenever parsed documents are freed: what points into them must be dropped.
+  static unsigned long long Generation();
+
+  /// While one is alive (one scene build), each file is checked for changes only at its
+  /// first load; outside, every load checks.
+  class LoadPass {
+   public:
+    LoadPass();
+    ~LoadPass();
+    LoadPass(const LoadPass&) = delete;
+    LoadPass& operator=(const LoadPass&) = delete;
+  };
 };
 
 }  // namespace engine

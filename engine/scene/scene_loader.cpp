@@ -51,6 +51,22 @@ json Substitute(const json& j, const json& params) {
   return j;
 }
 
+/// A prefab's root object with the parameters of an instance put in, made once per process
+/// for each document and set of values (levels repeat them on every load). The entries
+/// point into cached documents, so they are dropped whenever one of those is freed.
+const json& Substituted(const json& root, const json& params) {
+  static std::map<std::pair<const json*, std::string>, json> cache;
+  static unsigned long long generation = 0;
+  if (generation != Resources::Generation()) {
+    cache.clear();
+    generation = Resources::Generation();
+  }
+  auto key = std::make_pair(&root, params.dump());
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(std::move(key), Substitute(root, params)).first;
+  return it->second;
+}
+
 class Builder : public LoadContext {
  public:
   Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
@@ -156,13 +172,15 @@ class Builder : public LoadContext {
     const json* objects = doc->contains("objects") ? &(*doc)["objects"] : nullptr;
     if (!objects || !objects->is_array() || objects->size() != 1)
       Fail(label, "prefab", path + " must hold exactly one root object");
-    owned_.push_back(std::make_unique<json>(Substitute((*objects)[0], params)));
+    const json* root = &(*objects)[0];
+    if (!params.empty()) root = &Substituted(*root, params);
+    ++prefabs_;
     std::string inner =
         scope +
         (o.contains("id") && o["id"].is_string() ? o["id"].get<std::string>()
-                                                 : "prefab" + std::to_string(owned_.size())) +
+                                                 : "prefab" + std::to_string(prefabs_)) +
         "/";
-    return BuildObject(*owned_.back(), parent, inner, depth + 1);
+    return BuildObject(*root, parent, inner, depth + 1);
   }
 
   void ApplyObjectKeys(const json& o, GameObject* obj, const std::string& label) {
@@ -245,7 +263,7 @@ class Builder : public LoadContext {
   std::map<std::string, GameObject*> ids_;
   std::string scope_;
   std::vector<PendingFields> pending_;
-  std::vector<std::unique_ptr<json>> owned_;
+  int prefabs_ = 0;  ///< prefabs built so far: names the scope of one without an id
   size_t components_ = 0;
 
  public:
@@ -258,6 +276,7 @@ class Builder : public LoadContext {
 std::vector<GameObject*> SceneLoader::Build(Scene& scene, const json& doc, const std::string& label,
                                             Transform* parent, std::string* error) {
   std::vector<GameObject*> roots;
+  Resources::LoadPass pass;
   Builder b(scene, label);
   try {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
