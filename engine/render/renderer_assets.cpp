@@ -8,6 +8,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/renderer_impl.h"
+#include "engine/render/svg_size.h"
 #include "engine/scene/resources.h"
 
 namespace engine {
@@ -93,9 +94,17 @@ Vec2 Renderer::SvgSize(const std::string& path) {
   if (it != impl_->svgSizes.end()) return it->second;
   Vec2 size;
   std::string file = FullPath(path);
-  if (SDL_Surface* s = RasteriseSvg(file, 0, 0)) {
-    size = {static_cast<float>(s->w), static_cast<float>(s->h)};
-    SDL_FreeSurface(s);
+  size_t bytes = 0;
+  void* data = SDL_LoadFile(file.c_str(), &bytes);
+  bool read = data && svg::ReadSize({static_cast<const char*>(data), bytes}, &size);
+  SDL_free(data);
+  // Only a document that gives its size some other way is rasterised to learn it.
+  if (!read) {
+    size = {};
+    if (SDL_Surface* s = RasteriseSvg(file, 0, 0)) {
+      size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+      SDL_FreeSurface(s);
+    }
   }
   if (size.x <= 0 || size.y <= 0) {
     impl_->ReportOnce("svg|" + path, "Renderer: cannot read SVG " + file + ": " + IMG_GetError());
