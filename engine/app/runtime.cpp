@@ -156,6 +156,10 @@ void Runtime::PollEvents() {
           PressKey(name);
         }
         break;
+      case SDL_WINDOWEVENT:
+        // Uncovered, resized or shown again: what the window shows may be gone.
+        renderer_->Invalidate();
+        break;
       case SDL_MOUSEWHEEL:
         // Positive y is a turn away from the user: the content moves down, as on a touch pad.
         if (e.wheel.y != 0)

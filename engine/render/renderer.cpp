@@ -28,6 +28,7 @@ Texture::~Texture() {
 
 void Texture::Update(const unsigned char* rgba, int pitch) {
   if (valid() && rgba) SDL_UpdateTexture(tex_, nullptr, rgba, pitch);
+  MarkChanged();
 }
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
@@ -72,6 +73,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
   if (SDL_GetRendererInfo(r->renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
     r->impl_->fillMode = FillMode::Triangles;
   SDL_GetWindowSizeInPixels(r->window_, &r->impl_->frameW, &r->impl_->frameH);
+  r->impl_->skipUnchanged = true;
   Screen::SetSize(r->width(), r->height());
   gCurrent = r.get();
   return r;
@@ -103,6 +105,22 @@ int Renderer::width() const { return surface_ ? surface_->w : impl_->frameW; }
 int Renderer::height() const { return surface_ ? surface_->h : impl_->frameH; }
 
 void Renderer::BeginFrame() {
+  Impl& im = *impl_;
+  if (im.skipUnchanged && !im.recording && im.targets.empty() && !im.frameBound) {
+    im.recording = true;
+    im.commands.clear();
+    im.hash = 14695981039346656037ull;
+    int ow = 0, oh = 0;
+    if (window_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    im.Hash(ow);
+    im.Hash(oh);
+    im.Hash(im.fillMode);
+    return;
+  }
+  BindFrame();
+}
+
+void Renderer::BindFrame() {
   if (!window_ || impl_->frameBound) return;
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -147,6 +165,11 @@ int Renderer::targetHeight() const {
 }
 
 void Renderer::Clear(Color c) {
+  if (impl_->recording) {
+    impl_->Record(Impl::Command::Kind::Clear).color = c;
+    impl_->Hash(c);
+    return;
+  }
   SDL_Color s = impl::ToSdl(c);
   SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
   SDL_RenderClear(renderer_);
@@ -156,6 +179,23 @@ void Renderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const i
                              const Texture* texture) {
   if (vertices.empty()) return;
   if (texture && !texture->valid()) return;
+  if (impl_->recording) {
+    std::shared_ptr<const Texture> kept = texture ? texture->weak_from_this().lock() : nullptr;
+    if (texture && !kept) {
+      Flush();  // a texture that no shared pointer owns may be gone by the end of the frame
+    } else {
+      Impl& im = *impl_;
+      Impl::Command& c = im.Record(Impl::Command::Kind::Triangles);
+      c.vertices.assign(vertices.begin(), vertices.end());
+      c.indices.assign(indices.begin(), indices.end());
+      c.texture = std::move(kept);
+      im.Hash(vertices.data(), vertices.size_bytes());
+      im.Hash(indices.data(), indices.size_bytes());
+      im.Hash(texture ? texture->serial() : 0ull);
+      im.Hash(texture ? texture->version() : 0ull);
+      return;
+    }
+  }
   auto& out = impl_->vertexScratch;
   out.resize(vertices.size());
   bool opaque = true;
@@ -183,6 +223,11 @@ void Renderer::DrawTexture(const Texture& texture, const Vec2 corners[4], Color 
 }
 
 void Renderer::SetClip(Rect r) {
+  if (impl_->recording) {
+    impl_->Record(Impl::Command::Kind::Clip).rect = r;
+    impl_->Hash(r);
+    return;
+  }
   if (r.width <= 0 || r.height <= 0) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -217,6 +262,8 @@ std::shared_ptr<Texture> Renderer::CreateTarget(int width, int height) {
 }
 
 void Renderer::BeginTarget(const std::shared_ptr<Texture>& target) {
+  Flush();
+  if (target) target->MarkChanged();
   if (!target || !target->valid() || SDL_SetRenderTarget(renderer_, target->sdl()) != 0) {
     log::Error("Renderer: the render target cannot be bound");
     // Keep Begin/End balanced: draw to the current target meanwhile.
@@ -238,6 +285,7 @@ bool Renderer::ReadPixels(std::vector<unsigned char>& rgb, int& width, int& heig
 }
 
 bool Renderer::ReadPixels(Rect area, std::vector<unsigned char>& rgb, int& width, int& height) {
+  Flush();
   int tw = targetWidth(), th = targetHeight();
   SDL_Rect full{0, 0, tw, th};
   SDL_Rect want = full;
@@ -271,6 +319,21 @@ bool Renderer::SavePng(const std::string& path, std::string* error) {
 }
 
 void Renderer::Present() {
+  Impl& im = *impl_;
+  bool whole = im.recording;  // recorded from BeginFrame to here
+  if (whole && !im.invalid && im.shownKnown && im.hash == im.shown) {
+    im.recording = false;
+    im.commands.clear();
+    ++im.skipped;
+    ++im.frame;
+    im.Evict();
+    return;
+  }
+  Flush();
+  im.shown = im.hash;
+  im.shownKnown = whole;
+  im.invalid = false;
+  ++im.presented;
   if (impl_->frameBound) {
     EndTarget();
     impl_->frameBound = false;

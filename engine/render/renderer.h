@@ -18,13 +18,18 @@ struct SDL_Surface;
 namespace engine {
 
 /// A GPU (or software) texture owned by the renderer that created it.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
-  Texture(SDL_Texture* t, int w, int h) : tex_(t), width_(w), height_(h) {}
+  Texture(SDL_Texture* t, int w, int h) : tex_(t), width_(w), height_(h), serial_(NextSerial()) {}
   /// A texture of a renderer whose lifetime `owner` tracks: once the renderer is gone (and
   /// SDL has freed its textures) this one reads invalid and frees nothing.
   Texture(SDL_Texture* t, int w, int h, std::weak_ptr<void> owner)
-      : tex_(t), width_(w), height_(h), owner_(std::move(owner)), tracked_(true) {}
+      : tex_(t),
+        width_(w),
+        height_(h),
+        owner_(std::move(owner)),
+        tracked_(true),
+        serial_(NextSerial()) {}
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -34,12 +39,20 @@ class Texture {
   int height() const { return height_; }
   /// Replaces the pixels of a streaming texture (RGBA bytes, width*4 per row).
   void Update(const unsigned char* rgba, int pitch);
+  /// Tells apart textures and the states of their pixels: the serial is never reused, the
+  /// version counts the changes of the pixels (updates, drawing into a target).
+  unsigned long long serial() const { return serial_; }
+  unsigned long long version() const { return version_; }
+  void MarkChanged() { ++version_; }
 
  private:
+  static unsigned long long NextSerial();
   SDL_Texture* tex_;
   int width_, height_;
   std::weak_ptr<void> owner_;
   bool tracked_ = false;
+  unsigned long long serial_;
+  unsigned long long version_ = 0;
 };
 
 struct Vertex {
@@ -148,8 +161,25 @@ class Renderer {
   /// rasters and texts unused for a few hundred frames are released here.
   void Present();
 
+  /// With this on (the default in a window), the drawing between BeginFrame and Present is
+  /// recorded, and a frame whose drawing is exactly that of the frame on screen is neither
+  /// drawn nor presented. Whatever needs the pixels of the frame (reading them, drawing into
+  /// a target) draws the recorded part at once, and that frame is always presented.
+  void SetSkipUnchangedFrames(bool on);
+  bool skipsUnchangedFrames() const;
+  /// The next frame is drawn and presented even if unchanged (the window was uncovered,
+  /// resized or shown again).
+  void Invalidate();
+  /// Frames presented and frames skipped as unchanged so far.
+  long long presentedFrames() const;
+  long long skippedFrames() const;
+
  private:
   Renderer() = default;
+  /// Draws what is recorded so far and ends recording for the rest of the frame.
+  void Flush();
+  /// Binds what a frame is drawn into (the window, or the frame texture once resized).
+  void BindFrame();
   /// Fills the union of impl_->contours with one colour, the way fillMode says.
   void FillContours(Color c);
   struct Impl;

@@ -55,12 +55,24 @@ void Fan(int count, int base, std::vector<int>& indices) {
 }  // namespace
 
 FillMode Renderer::fillMode() const { return impl_->fillMode; }
-void Renderer::SetFillMode(FillMode mode) { impl_->fillMode = mode; }
+void Renderer::SetFillMode(FillMode mode) {
+  if (mode != impl_->fillMode) Flush();
+  impl_->fillMode = mode;
+}
 
 void Renderer::FillContours(Color c) {
   Impl& im = *impl_;
   SDL_Color col = impl::ToSdl(c);
   if (col.a == 0 || im.contours.ends.empty()) return;
+  if (im.recording) {
+    Impl::Command& command = im.Record(Impl::Command::Kind::Contours);
+    command.color = c;
+    command.contours = im.contours;
+    im.Hash(c);
+    im.Hash(im.contours.points.data(), im.contours.points.size() * sizeof(Vec2));
+    im.Hash(im.contours.ends.data(), im.contours.ends.size() * sizeof(int));
+    return;
+  }
   impl::SetBlend(renderer_, col.a == 255);
   if (im.fillMode == FillMode::Spans) {
     im.spans.clear();

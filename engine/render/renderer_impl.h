@@ -62,6 +62,37 @@ struct Renderer::Impl {
   std::vector<geometry::Span> spans;
   std::vector<SDL_FRect> rects;
 
+  /// The drawing of the frame being recorded, call by call, and a hash of it.
+  struct Command {
+    enum class Kind { Clear, Triangles, Contours, Clip } kind = Kind::Clear;
+    Color color;
+    Rect rect;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    std::shared_ptr<const Texture> texture;
+    geometry::Contours contours;
+  };
+  bool skipUnchanged = false;
+  bool recording = false;
+  bool invalid = true;           // the next frame is presented whatever it holds
+  unsigned long long hash = 0;   // of the frame being recorded
+  unsigned long long shown = 0;  // of the frame on screen
+  bool shownKnown = false;       // false: what is on screen was not recorded whole
+  std::vector<Command> commands;
+  long long presented = 0, skipped = 0;
+  void Hash(const void* data, size_t size);
+  /// A new recorded call of kind `k`, its kind already hashed.
+  Command& Record(Command::Kind k) {
+    Hash(k);
+    Command& c = commands.emplace_back();
+    c.kind = k;
+    return c;
+  }
+  template <class T>
+  void Hash(const T& value) {
+    Hash(&value, sizeof value);
+  }
+
   std::shared_ptr<Texture> Wrap(SDL_Texture* t, int w, int h) {
     return std::make_shared<Texture>(t, w, h, std::weak_ptr<void>(alive));
   }

@@ -50,6 +50,13 @@ void PaintImage(Renderer& r, const UIElement& e, const UIImage& img) {
   }
   Vec2 corners[4];
   e.ScreenCorners(corners);
+  // Upright pictures go on whole pixels, like texts: sampled to the nearest texel, a picture
+  // drifting by a fraction of a pixel then draws the same until it crosses one, and frames
+  // that draw the same are not drawn again.
+  if (e.toScreen.b == 0 && e.toScreen.c == 0) {
+    Vec2 snap{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
+    for (Vec2& p : corners) p += snap;
+  }
   r.DrawTexture(*tex, corners, c);
 }
 
