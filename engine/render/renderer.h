@@ -129,6 +129,8 @@ class Renderer {
   /// Width and height of an SVG document (its width/height, else its viewBox); 0 when
   /// unreadable.
   Vec2 SvgSize(const std::string& path);
+  /// SVG documents rasterised so far (sizes read or textures made).
+  long long svgRasterisations() const;
   /// A PNG (or any format SDL_image reads) at its own size; cached per path.
   std::shared_ptr<Texture> LoadImage(const std::string& path);
   std::shared_ptr<Texture> CreateStreamingTexture(int width, int height);

@@ -101,6 +101,7 @@ Vec2 Renderer::SvgSize(const std::string& path) {
   // Only a document that gives its size some other way is rasterised to learn it.
   if (!read) {
     size = {};
+    ++impl_->svgRasterisations;
     if (SDL_Surface* s = RasteriseSvg(file, 0, 0)) {
       size = {static_cast<float>(s->w), static_cast<float>(s->h)};
       SDL_FreeSurface(s);
@@ -113,6 +114,8 @@ Vec2 Renderer::SvgSize(const std::string& path) {
   impl_->svgSizes.emplace(path, size);
   return size;
 }
+
+long long Renderer::svgRasterisations() const { return impl_->svgRasterisations; }
 
 std::shared_ptr<Texture> Renderer::LoadSvg(const std::string& path, int width, int height) {
   width = std::clamp(width, 0, kMaxTextureSide);
@@ -135,6 +138,7 @@ std::shared_ptr<Texture> Renderer::LoadSvg(const std::string& path, int width, i
         w = 0;
     }
     std::string file = FullPath(path);
+    ++impl_->svgRasterisations;
     if (SDL_Surface* s = RasteriseSvg(file, w, h)) {
       if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s)) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

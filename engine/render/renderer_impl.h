@@ -46,6 +46,7 @@ struct Renderer::Impl {
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // null: cannot be opened
   std::set<std::string> reported;                          // paths whose failure was logged
   long long frame = 0;
+  long long svgRasterisations = 0;
 
   std::vector<std::shared_ptr<Texture>> targets;  // bound render targets, innermost last
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -25,6 +26,12 @@ int RasterBucket(float pixels) {
   return (n + step - 1) / step * step;
 }
 
+int ResizingRasterBucket(int bucket) {
+  int side = 16;
+  while (side < bucket) side *= 2;
+  return side;
+}
+
 Vec2 SpriteRenderer::DrawnSize(Renderer& renderer) const {
   Vec2 s = size;
   if (s.x > 0 && s.y > 0) return s;
@@ -40,6 +47,23 @@ Vec2 SpriteRenderer::DrawnSize(Renderer& renderer) const {
   return {s.x, s.x * natural.y / natural.x};
 }
 
+bool SpriteRenderer::NoteDrawnSize(DrawnPixels now) {
+  long long frame = scene()->clock.frameCount;
+  if (frame != drawnFrame_) {
+    previousCount_ = frame == drawnFrame_ + 1 ? currentCount_ : 0;
+    previous_ = current_;
+    currentCount_ = 0;
+    drawnFrame_ = frame;
+  }
+  auto same = [&](const DrawnPixels& d) {
+    return d.pixelsPerUnit == now.pixelsPerUnit && std::abs(d.across - now.across) <= 0.01f &&
+           std::abs(d.down - now.down) <= 0.01f;
+  };
+  bool seen = std::any_of(previous_.begin(), previous_.begin() + previousCount_, same);
+  if (currentCount_ < static_cast<int>(current_.size())) current_[currentCount_++] = now;
+  return previousCount_ > 0 && !seen;
+}
+
 void SpriteRenderer::Draw(DrawContext& ctx) {
   if (sprite.empty() || color.a <= 0) return;
   Vec2 s = DrawnSize(ctx.renderer);
@@ -50,9 +74,18 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
                      m.Apply({-hw, -hh}).xy()};
   std::shared_ptr<Texture> tex;
   if (sprite.IsVector()) {
-    int w = RasterBucket(m.ApplyVector({s.x, 0}).Length());
-    int h = RasterBucket(m.ApplyVector({0, s.y}).Length());
+    float across = m.ApplyVector({s.x, 0}).Length(), down = m.ApplyVector({0, s.y}).Length();
+    int w = RasterBucket(across), h = RasterBucket(down);
     if (w <= 0 || h <= 0) return;
+    // A picture drawn at a size that none of its draws in the frame before had is being
+    // scaled: it is drawn from a few coarse rasters until it stands still, then from the
+    // raster of its size. (Turning changes the lengths only by rounding; a picture seen by
+    // two cameras is drawn at two sizes in every frame.)
+    bool resizing = NoteDrawnSize({across, down, ctx.pixelsPerUnit});
+    if (resizing) {
+      w = ResizingRasterBucket(w);
+      h = ResizingRasterBucket(h);
+    }
     tex = ctx.renderer.LoadSvg(sprite.path, w, h);
   } else {
     tex = ctx.renderer.LoadImage(sprite.path);

@@ -16,6 +16,15 @@ ZEN_REGISTER(UIImage, Component) {
   type.Field("raycastTarget", &UIImage::raycastTarget);
 }
 
+bool UIImage::MovedSinceLastPaint(Vec2 corner, int targetHeight) const {
+  // Paints on other targets (a capture) neither count as a move nor forget this one.
+  if (paintedOn_ != 0 && paintedOn_ != targetHeight) return false;
+  bool moved = paintedOn_ != 0 && (corner.x != paintedAt_.x || corner.y != paintedAt_.y);
+  paintedAt_ = corner;
+  paintedOn_ = targetHeight;
+  return moved;
+}
+
 void UIImage::SetNativeSize() {
   Vec2 size;
   if (texture_) {

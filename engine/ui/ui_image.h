@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/vec.h"
 #include "engine/scene/colored.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_registry_fwd.h"
@@ -32,8 +33,15 @@ class UIImage : public Component, public Colored {
   void SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
   const std::shared_ptr<Texture>& texture() const { return texture_; }
 
+  /// Notes where the picture is drawn now (its top-left corner on a target `targetHeight`
+  /// pixels tall): true when that differs from where it was drawn last on such a target,
+  /// i.e. the picture is moving.
+  bool MovedSinceLastPaint(Vec2 corner, int targetHeight) const;
+
  private:
   std::shared_ptr<Texture> texture_;
+  mutable Vec2 paintedAt_;
+  mutable int paintedOn_ = 0;  ///< height of the target of the last paint; 0 for none
 };
 
 }  // namespace engine

@@ -50,10 +50,12 @@ void PaintImage(Renderer& r, const UIElement& e, const UIImage& img) {
   }
   Vec2 corners[4];
   e.ScreenCorners(corners);
-  // Upright pictures go on whole pixels, like texts: sampled to the nearest texel, a picture
-  // drifting by a fraction of a pixel then draws the same until it crosses one, and frames
-  // that draw the same are not drawn again.
-  if (e.toScreen.b == 0 && e.toScreen.c == 0) {
+  // Where unchanged frames are skipped, an upright picture that moves goes on whole pixels,
+  // like texts: sampled to the nearest texel, a picture drifting by a fraction of a pixel
+  // then draws the same until it crosses one, and those frames are not drawn again. A still
+  // one stays exactly where its layout puts it.
+  if (r.skipsUnchangedFrames() && e.toScreen.b == 0 && e.toScreen.c == 0 &&
+      img.MovedSinceLastPaint(corners[0], r.targetHeight())) {
     Vec2 snap{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
     for (Vec2& p : corners) p += snap;
   }
