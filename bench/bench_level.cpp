@@ -1,5 +1,6 @@
-// The level loop: LoadLevel of a real level up to the next frame, and one MouseEnter on a
-// 650-point stroke (length sum and outline rebuild).
+// The level loop: LoadLevel of a real level up to the next frame (as Next and Replay do it,
+// and as the first load of a level in a process does it), and one MouseEnter on a 650-point
+// stroke (length sum and outline rebuild).
 #include <benchmark/benchmark.h>
 
 #include "app/game_session.h"
@@ -10,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/scene/resources.h"
 
 static std::unique_ptr<app::GameSession> Session() {
   engine::log::SetStderrEnabled(false);
@@ -38,6 +40,29 @@ static void BM_LoadLevelToNextFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadLevelToNextFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("median",
+                        [](const std::vector<double>& v) {
+                          std::vector<double> c = v;
+                          std::sort(c.begin(), c.end());
+                          return c[c.size() / 2];
+                        })
+    ->Repetitions(5);
+
+// The same with every parsed document dropped first: the first load of a level in a process,
+// which reads and parses its file and prefabs.
+static void BM_LoadLevelToNextFrameFilesUnread(benchmark::State& state) {
+  auto s = Session();
+  if (!s) return state.SkipWithError("no session");
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Resources::ClearCache();
+    state.ResumeTiming();
+    GameController::instance->LoadLevel(3);
+    s->runtime().RunFrame();
+  }
+}
+BENCHMARK(BM_LoadLevelToNextFrameFilesUnread)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("median",
                         [](const std::vector<double>& v) {
