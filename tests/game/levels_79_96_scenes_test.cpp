@@ -13,6 +13,7 @@
 #include "level_blocks/hoan_doi.h"
 #include "levels/level86_collider.h"
 #include "levels/level86_move_obj.h"
+#include "levels/level_75.h"
 #include "levels/level_89.h"
 #include "levels/level_92.h"
 #include "levels/switch_level93.h"
@@ -90,7 +91,14 @@ const SceneCase kCases[] = {
      }},
     {93, "Level_9", ExpectLever},
     {94, "Level", None},
-    {95, "Level", None},
+    {95, "Level_75",
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_75&>(l);
+       ASSERT_TRUE(s.rb);
+       EXPECT_FALSE(s.rb->simulated) << "the ball waits on the slide outside the simulation";
+       EXPECT_EQ(s.rb->bodyType, engine::BodyType::Dynamic);
+       EXPECT_LT(s.force.x, 0) << "the push starts it down the slide to the left";
+     }},
     {96, "Level_9", ExpectLever},
 };
 
@@ -141,6 +149,11 @@ const WrongIdeaCase kWrongIdeas[] = {
     {92, "[[-0.95,-1.5],[0.75,-1.5]]", "a bridge down in the pit"},
     {92, "[[-0.6,-0.96],[1.15,-0.96]]", "a bridge short of the left edge drops the ball in"},
     {93, "[[-0.8,-2.45],[1.0,-2.45]]", "no lever, a bridge alone cannot be drawn over the pit"},
+    {95, "[[-0.4,0.6],[0.2,-0.2],[1.3,-0.8]]",
+     "a ramp to the niche without the hook lets the ball fly past"},
+    {95, "[[-0.6,1.6],[-0.6,0.2]]", "a wall that only stops the ball drops it into the lake"},
+    {95, "[[-0.45,0.6],[-0.45,-0.5],[-1.3,-0.5],[-1.3,0.6]]",
+     "a cup below the flight is cut off by the no-draw zone"},
     {96, "[[1.85,2.75],[1.85,1.0],[1.85,0.5]]", "through the keyhole but not onto the lever"},
 };
 
