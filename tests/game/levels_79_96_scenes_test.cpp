@@ -13,6 +13,7 @@
 #include "level_blocks/hoan_doi.h"
 #include "levels/level86_collider.h"
 #include "levels/level86_move_obj.h"
+#include "levels/level_61.h"
 #include "levels/level_75.h"
 #include "levels/level_89.h"
 #include "levels/level_92.h"
@@ -74,7 +75,13 @@ const SceneCase kCases[] = {
        EXPECT_EQ(mover->rb->bodyType, engine::BodyType::Kinematic);
      }},
     {87, "Level_3", None},
-    {88, "Level_13", None},
+    {88, "Level_61",
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_61&>(l);
+       ASSERT_EQ(s.rbs.size(), 1u);
+       ASSERT_TRUE(s.rbs[0]);
+       EXPECT_EQ(s.rbs[0]->bodyType, engine::BodyType::Kinematic) << "the ball hangs until release";
+     }},
     {89, "Level_89",
      [](Level& l) {
        auto& s = dynamic_cast<Level_89&>(l);
@@ -145,6 +152,9 @@ const WrongIdeaCase kWrongIdeas[] = {
     {81, "[[-1.9,-2.6],[0.0,0.9],[0.4,-2.6]]", "a drop 1.5 units from the other house"},
     {83, "[[-2.6,1.9],[2.4,-1.9]]", "the straight ramp meets the wall"},
     {86, "[[-0.9,1.9],[1.9,0.1]]", "the ramp the other way leads onto the moving spikes"},
+    {88, "[[2.5,1.0],[-1.3,-2.05]]", "a straight chute runs the ball into the post"},
+    {88, "[[2.5,0.95],[1.65,-0.4],[0.55,-1.45],[-0.1,-1.7]]",
+     "a chute that stops under the post drops the ball onto the spikes"},
     {89, "[[-1.3,2.3],[-1.3,1.25]]", "dropped beside the gap onto the spikes"},
     {92, "[[-0.95,-1.5],[0.75,-1.5]]", "a bridge down in the pit"},
     {92, "[[-0.6,-0.96],[1.15,-0.96]]", "a bridge short of the left edge drops the ball in"},
