@@ -82,7 +82,12 @@ CURL* curl_easy_init() {
 }
 
 // The one value after the option has the type that the option's number range gives, the
-// same rule the library reads it by.
+// same rule the library reads it by. The prototype is curl's own, with the enum as the last
+// named parameter, which the library's definition starts its list after too; clang warns
+// about that in general, but an enum travels as an int on every ABI we build for.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {
   const Curl* c = Library();
   if (!c) return CURLE_FAILED_INIT;
