@@ -39,13 +39,10 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
   }
   std::unique_ptr<Renderer> r(new Renderer());
   r->impl_ = std::make_unique<Impl>();
-  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
-  if (!r->renderer_) {
-    log::Error(std::string("Renderer: cannot create the offscreen renderer: ") + SDL_GetError());
-    return nullptr;
-  }
-  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  // The offscreen surface (8 MB at 1080 x 1920, cleared) is made at the first drawing or
+  // texture: a run that never draws, as autoplay's, never makes it.
+  r->impl_->frameW = width;
+  r->impl_->frameH = height;
   Screen::SetSize(width, height);
   gCurrent = r.get();
   return r;
@@ -100,9 +97,26 @@ Renderer::~Renderer() {
 
 Renderer* Renderer::Current() { return gCurrent; }
 
-int Renderer::width() const { return surface_ ? surface_->w : impl_->frameW; }
+int Renderer::width() const { return impl_->frameW; }
 
-int Renderer::height() const { return surface_ ? surface_->h : impl_->frameH; }
+int Renderer::height() const { return impl_->frameH; }
+
+SDL_Renderer* Renderer::sdl() const { return const_cast<Renderer*>(this)->device(); }
+
+SDL_Renderer* Renderer::device() {
+  if (renderer_ || window_ || impl_->deviceFailed) return renderer_;
+  surface_ =
+      SDL_CreateRGBSurfaceWithFormat(0, impl_->frameW, impl_->frameH, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    // Every drawing then fails quietly: one line says why.
+    impl_->deviceFailed = true;
+    log::Error(std::string("Renderer: cannot create the offscreen renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return renderer_;
+}
 
 void Renderer::BeginFrame() {
   Impl& im = *impl_;
@@ -111,7 +125,7 @@ void Renderer::BeginFrame() {
     im.commands.clear();
     im.hash = 14695981039346656037ull;
     int ow = 0, oh = 0;
-    if (window_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (window_) SDL_GetRendererOutputSize(device(), &ow, &oh);
     im.Hash(ow);
     im.Hash(oh);
     im.Hash(im.fillMode);
@@ -123,7 +137,7 @@ void Renderer::BeginFrame() {
 void Renderer::BindFrame() {
   if (!window_ || impl_->frameBound) return;
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetRendererOutputSize(device(), &ow, &oh);
   if (ow == impl_->frameW && oh == impl_->frameH) return;  // drawn straight to the window
   if (!impl_->frameTexture || !impl_->frameTexture->valid()) {
     impl_->frameTexture = CreateTarget(impl_->frameW, impl_->frameH);
@@ -171,8 +185,8 @@ void Renderer::Clear(Color c) {
     return;
   }
   SDL_Color s = impl::ToSdl(c);
-  SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(device(), s.r, s.g, s.b, s.a);
+  SDL_RenderClear(device());
 }
 
 void Renderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
@@ -204,8 +218,8 @@ void Renderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const i
     out[i] = {{v.position.x, v.position.y}, impl::ToSdl(v.color), {v.uv.x, v.uv.y}};
     opaque = opaque && out[i].color.a == 255;
   }
-  if (!texture) impl::SetBlend(renderer_, opaque);
-  SDL_RenderGeometry(renderer_, texture ? texture->sdl() : nullptr, out.data(),
+  if (!texture) impl::SetBlend(device(), opaque);
+  SDL_RenderGeometry(device(), texture ? texture->sdl() : nullptr, out.data(),
                      static_cast<int>(out.size()), indices.empty() ? nullptr : indices.data(),
                      static_cast<int>(indices.size()));
 }
@@ -229,17 +243,17 @@ void Renderer::SetClip(Rect r) {
     return;
   }
   if (r.width <= 0 || r.height <= 0) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(device(), nullptr);
     return;
   }
   SDL_Rect rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
                 static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height))};
-  SDL_RenderSetClipRect(renderer_, &rect);
+  SDL_RenderSetClipRect(device(), &rect);
 }
 
 std::shared_ptr<Texture> Renderer::CreateStreamingTexture(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+  SDL_Texture* t = SDL_CreateTexture(device(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                      width, height);
   if (!t) {
     log::Error(std::string("Renderer: cannot create a streaming texture: ") + SDL_GetError());
@@ -251,7 +265,7 @@ std::shared_ptr<Texture> Renderer::CreateStreamingTexture(int width, int height)
 
 std::shared_ptr<Texture> Renderer::CreateTarget(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+  SDL_Texture* t = SDL_CreateTexture(device(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                      width, height);
   if (!t) {
     log::Error(std::string("Renderer: cannot create a render target: ") + SDL_GetError());
@@ -264,7 +278,7 @@ std::shared_ptr<Texture> Renderer::CreateTarget(int width, int height) {
 void Renderer::BeginTarget(const std::shared_ptr<Texture>& target) {
   Flush();
   if (target) target->MarkChanged();
-  if (!target || !target->valid() || SDL_SetRenderTarget(renderer_, target->sdl()) != 0) {
+  if (!target || !target->valid() || SDL_SetRenderTarget(device(), target->sdl()) != 0) {
     log::Error("Renderer: the render target cannot be bound");
     // Keep Begin/End balanced: draw to the current target meanwhile.
     impl_->targets.push_back(impl_->targets.empty() ? nullptr : impl_->targets.back());
@@ -277,7 +291,7 @@ void Renderer::EndTarget() {
   if (impl_->targets.empty()) return;
   impl_->targets.pop_back();
   const auto* next = impl_->targets.empty() ? nullptr : impl_->targets.back().get();
-  SDL_SetRenderTarget(renderer_, next && next->valid() ? next->sdl() : nullptr);
+  SDL_SetRenderTarget(device(), next && next->valid() ? next->sdl() : nullptr);
 }
 
 bool Renderer::ReadPixels(std::vector<unsigned char>& rgb, int& width, int& height) {
@@ -301,7 +315,7 @@ bool Renderer::ReadPixels(Rect area, std::vector<unsigned char>& rgb, int& width
     return false;
   }
   rgb.resize(static_cast<size_t>(width) * height * 3);
-  if (SDL_RenderReadPixels(renderer_, &want, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) != 0) {
+  if (SDL_RenderReadPixels(device(), &want, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) != 0) {
     log::Error(std::string("Renderer: cannot read pixels: ") + SDL_GetError());
     return false;
   }
@@ -338,15 +352,15 @@ void Renderer::Present() {
     EndTarget();
     impl_->frameBound = false;
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetRendererOutputSize(device(), &ow, &oh);
     LetterboxRect box = FitLetterbox(ow, oh, impl_->frameW, impl_->frameH);
     SDL_Rect dst{box.x, box.y, box.width, box.height};
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, impl_->frameTexture->sdl(), nullptr, &dst);
+    SDL_RenderSetClipRect(device(), nullptr);
+    SDL_SetRenderDrawColor(device(), 0, 0, 0, 255);
+    SDL_RenderClear(device());
+    SDL_RenderCopy(device(), impl_->frameTexture->sdl(), nullptr, &dst);
   }
-  if (window_) SDL_RenderPresent(renderer_);
+  if (window_) SDL_RenderPresent(device());
   ++impl_->frame;
   impl_->Evict();
 }

@@ -92,7 +92,7 @@ class Renderer {
   bool headless() const { return window_ == nullptr; }
   /// For drawing with SDL directly: set the draw colour and blend mode first, the fills
   /// below change them.
-  SDL_Renderer* sdl() const { return renderer_; }
+  SDL_Renderer* sdl() const;
   SDL_Window* window() const { return window_; }
 
   /// Spans on a software renderer (headless), triangles on an accelerated one.
@@ -178,6 +178,8 @@ class Renderer {
 
  private:
   Renderer() = default;
+  /// The SDL renderer, made at first use when headless; null if it cannot be made.
+  SDL_Renderer* device();
   /// Draws what is recorded so far and ends recording for the rest of the frame.
   void Flush();
   /// Binds what a frame is drawn into (the window, or the frame texture once resized).

@@ -140,7 +140,7 @@ std::shared_ptr<Texture> Renderer::LoadSvg(const std::string& path, int width, i
     std::string file = FullPath(path);
     ++impl_->svgRasterisations;
     if (SDL_Surface* s = RasteriseSvg(file, w, h)) {
-      if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s)) {
+      if (SDL_Texture* t = SDL_CreateTextureFromSurface(device(), s)) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         texture = impl_->Wrap(t, s->w, s->h);
       }
@@ -159,7 +159,7 @@ std::shared_ptr<Texture> Renderer::LoadImage(const std::string& path) {
   std::string file = FullPath(path);
   std::shared_ptr<Texture> texture;
   if (SDL_Surface* s = IMG_Load(file.c_str())) {
-    if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s)) {
+    if (SDL_Texture* t = SDL_CreateTextureFromSurface(device(), s)) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       texture = impl_->Wrap(t, s->w, s->h);
     }
@@ -201,7 +201,7 @@ std::shared_ptr<Texture> Renderer::RenderText(const std::string& fontPath, int p
       s = TTF_RenderUTF8_Blended(font, utf8.c_str(), col);
     }
     if (s) {
-      if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s)) {
+      if (SDL_Texture* t = SDL_CreateTextureFromSurface(device(), s)) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         texture = impl_->Wrap(t, s->w, s->h);
       }

@@ -73,15 +73,15 @@ void Renderer::FillContours(Color c) {
     im.Hash(im.contours.ends.data(), im.contours.ends.size() * sizeof(int));
     return;
   }
-  impl::SetBlend(renderer_, col.a == 255);
+  impl::SetBlend(device(), col.a == 255);
   if (im.fillMode == FillMode::Spans) {
     im.spans.clear();
     geometry::FillSpans(im.contours, targetWidth(), targetHeight(), im.spans);
     // The headless screen is our own surface: write it directly.
     SDL_Surface* direct = im.targets.empty() ? surface_ : nullptr;
     if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(direct)) {
-      SDL_RenderFlush(renderer_);  // what SDL has queued goes under these pixels
-      WriteSpans(renderer_, direct, im.spans, col);
+      SDL_RenderFlush(device());  // what SDL has queued goes under these pixels
+      WriteSpans(device(), direct, im.spans, col);
       return;
     }
     im.rects.clear();
@@ -89,8 +89,8 @@ void Renderer::FillContours(Color c) {
       im.rects.push_back({static_cast<float>(sp.x0), static_cast<float>(sp.y),
                           static_cast<float>(sp.x1 - sp.x0), 1});
     if (im.rects.empty()) return;
-    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-    SDL_RenderFillRectsF(renderer_, im.rects.data(), static_cast<int>(im.rects.size()));
+    SDL_SetRenderDrawColor(device(), col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectsF(device(), im.rects.data(), static_cast<int>(im.rects.size()));
     return;
   }
   auto& idx = im.indexScratch;
@@ -111,7 +111,7 @@ void Renderer::FillContours(Color c) {
   verts.resize(points.size());
   for (size_t i = 0; i < points.size(); ++i) verts[i] = {{points[i].x, points[i].y}, col, {0, 0}};
   if (!idx.empty())
-    SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+    SDL_RenderGeometry(device(), nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 

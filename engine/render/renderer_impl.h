@@ -34,6 +34,7 @@ struct Renderer::Impl {
   std::shared_ptr<int> alive = std::make_shared<int>(0);
   bool ownsVideo = false;  // SDL_InitSubSystem(VIDEO) done by this renderer
   bool ownsTtf = false;
+  bool deviceFailed = false;  // the headless surface could not be made (already reported)
 
   struct Cached {
     std::shared_ptr<Texture> texture;  // null: the load failed (already reported)
