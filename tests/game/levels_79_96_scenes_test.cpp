@@ -14,6 +14,7 @@
 #include "levels/level86_collider.h"
 #include "levels/level86_move_obj.h"
 #include "levels/level_61.h"
+#include "levels/level_63.h"
 #include "levels/level_75.h"
 #include "levels/level_89.h"
 #include "levels/level_92.h"
@@ -88,7 +89,14 @@ const SceneCase kCases[] = {
        ASSERT_TRUE(s.rbTrolley && s.trolleyTargetPos);
        EXPECT_EQ(s.rbTrolley->bodyType, engine::BodyType::Kinematic);
      }},
-    {90, "Level", None},
+    {90, "Level_63",
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_63&>(l);
+       ASSERT_TRUE(s.rb);
+       EXPECT_FALSE(s.rb->simulated) << "the ball waits outside the simulation";
+       ASSERT_EQ(s.colliders.size(), 1u);
+       EXPECT_FALSE(s.colliders[0]->enabled()) << "the ghost shelf is not solid yet";
+     }},
     {91, "Level", None},
     {92, "Level_92",
      [](Level& l) {
@@ -156,6 +164,8 @@ const WrongIdeaCase kWrongIdeas[] = {
     {88, "[[2.5,0.95],[1.65,-0.4],[0.55,-1.45],[-0.1,-1.7]]",
      "a chute that stops under the post drops the ball onto the spikes"},
     {89, "[[-1.3,2.3],[-1.3,1.25]]", "dropped beside the gap onto the spikes"},
+    {90, "[[-0.2,-0.55],[-1.8,-0.95]]", "a slope under the ghost shelf is out of the ball's reach"},
+    {90, "[[-0.9,1.0],[0.5,0.5]]", "a ramp the other way rolls the ball off onto the shelf"},
     {92, "[[-0.95,-1.5],[0.75,-1.5]]", "a bridge down in the pit"},
     {92, "[[-0.6,-0.96],[1.15,-0.96]]", "a bridge short of the left edge drops the ball in"},
     {93, "[[-0.8,-2.45],[1.0,-2.45]]", "no lever, a bridge alone cannot be drawn over the pit"},
