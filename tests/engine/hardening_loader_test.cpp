@@ -1,43 +1,18 @@
 // Hostile scene files: every one is a single error line naming the file, the object and
 // the field, nothing is created, and no library ever sees the bad value.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "engine/log/log.h"
-#include "engine/scene/resources.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
+#include "tests/engine/scene_files_fixture.h"
 
 namespace engine {
 namespace {
 
-class HostileScene : public ::testing::Test {
+class HostileScene : public SceneFilesTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zentrovo_hostile_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_ / "Prefabs");
-    oldDir_ = Resources::AssetDir();
-    Resources::SetAssetDir(dir_.string());
-    logId_ = log::AddListener([this](log::Level l, std::string_view m) {
-      if (l == log::Level::Error) errors_.emplace_back(m);
-    });
-    log::SetStderrEnabled(false);
-  }
-  void TearDown() override {
-    log::RemoveListener(logId_);
-    log::SetStderrEnabled(true);
-    Resources::SetAssetDir(oldDir_);
-    std::filesystem::remove_all(dir_);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / (name + ".json")) << text;
-    Resources::ClearCache();
-  }
   /// Loads "Level" and expects the one error line with `expected` and nothing built.
   void ExpectRefused(const std::string& expected, const std::string& what) {
     errors_.clear();
@@ -48,12 +23,6 @@ class HostileScene : public ::testing::Test {
     ASSERT_EQ(errors_.size(), 1u) << what;
     EXPECT_NE(errors_[0].find(expected), std::string::npos) << what << "\n  said: " << errors_[0];
   }
-
-  std::filesystem::path dir_;
-  std::string oldDir_;
-  int logId_ = 0;
-  std::vector<std::string> errors_;
-  Scene scene_;
 };
 
 std::string OneObject(const std::string& keys) {

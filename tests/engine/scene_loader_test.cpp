@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "engine/log/log.h"
-#include "engine/scene/resources.h"
 #include "engine/scene/type_registry.h"
+#include "tests/engine/scene_files_fixture.h"
 
 namespace engine {
 
@@ -42,37 +40,7 @@ ZEN_REGISTER(LoaderProbe, Component) {
 
 namespace {
 
-class SceneLoaderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zentrovo_loader_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_ / "Prefabs");
-    oldDir_ = Resources::AssetDir();
-    Resources::SetAssetDir(dir_.string());
-    logId_ = log::AddListener([this](log::Level l, std::string_view m) {
-      if (l == log::Level::Error) errors_.emplace_back(m);
-    });
-    log::SetStderrEnabled(false);
-  }
-  void TearDown() override {
-    log::RemoveListener(logId_);
-    log::SetStderrEnabled(true);
-    Resources::SetAssetDir(oldDir_);
-    std::filesystem::remove_all(dir_);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / (name + ".json")) << text;
-    Resources::ClearCache();
-  }
-
-  std::filesystem::path dir_;
-  std::string oldDir_;
-  int logId_ = 0;
-  std::vector<std::string> errors_;
-  Scene scene_;
-};
+class SceneLoaderTest : public SceneFilesTest {};
 
 TEST_F(SceneLoaderTest, BuildsObjectsFieldsAndReferences) {
   Write("Level", R"({"objects":[{"id":"root","name":"Level_9","tag":"lvl","layer":"UI",

@@ -36,11 +36,6 @@ namespace {
 
 using engine::BodyType;
 
-template <class T>
-engine::RigidBody2D* BodyOf(const engine::Handle<T>& h) {
-  return h ? h->gameObject()->template GetComponent<engine::RigidBody2D>() : nullptr;
-}
-
 /// A character the script moves or drops: tagged "nc", with a body of the given type.
 template <class T>
 void ExpectCharacter(const engine::Handle<T>& h, BodyType type) {
@@ -49,14 +44,6 @@ void ExpectCharacter(const engine::Handle<T>& h, BodyType type) {
   auto* rb = BodyOf(h);
   ASSERT_NE(rb, nullptr);
   EXPECT_EQ(rb->bodyType, type);
-}
-
-/// A prop that waits in place until the script releases it.
-template <class T>
-void ExpectHeldProp(const engine::Handle<T>& h) {
-  auto* rb = BodyOf(h);
-  ASSERT_NE(rb, nullptr);
-  EXPECT_EQ(rb->bodyType, BodyType::Kinematic);
 }
 
 struct SceneCase {
@@ -156,15 +143,7 @@ const SceneCase kCases[] = {
      R"([[2.05,3.3],[2.55,3.3]])"},
 };
 
-class LaterLevelScene : public ::testing::TestWithParam<SceneCase> {
- protected:
-  Level* Load() {
-    auto roots =
-        engine::SceneLoader::Load(fx.scene(), "Levels/Level_" + std::to_string(GetParam().number));
-    return roots.size() == 1 ? roots[0]->GetComponent<Level>() : nullptr;
-  }
-  testing_support::GameFixture fx;
-};
+using LaterLevelScene = LevelSceneTest<SceneCase>;
 
 TEST_P(LaterLevelScene, CarriesItsScriptHintPosesAndTick) {
   const SceneCase& c = GetParam();
@@ -172,33 +151,16 @@ TEST_P(LaterLevelScene, CarriesItsScriptHintPosesAndTick) {
   ASSERT_NE(level, nullptr) << "Levels/Level_" << c.number << " must load with one Level root";
   EXPECT_EQ(level->Type().name, "Level_" + std::to_string(c.number));
   EXPECT_EQ(level->isAction, c.isAction);
-
-  ASSERT_TRUE(level->Hints);
-  EXPECT_FALSE(level->Hints->activeSelf()) << "the hint shows only when asked for";
-  ASSERT_GE(level->listHintDot.size(), 2u);
-  ExpectPlayableScene(*level);
+  ASSERT_NO_FATAL_FAILURE(ExpectHiddenHintInPlayableScene(*level));
 
   c.references(*level);
 }
 
 TEST_P(LaterLevelScene, HintStrokeWinsAndACornerStrokeLoses) {
   const SceneCase& c = GetParam();
-  {
-    testing_support::GameRun run;
-    run.prefs["CurrentLevelKey"] = c.number;
-    run.input = {R"({"t":0.5,"stroke":"hint","duration":0.6})"};
-    ASSERT_TRUE(run.Run(7));
-    EXPECT_GT(run.TimeOfLog("CheckWin"), 0) << "the hint path solves the level";
-    EXPECT_LT(run.TimeOfLog("Fail " + std::to_string(c.number)), 0);
-  }
-  {
-    testing_support::GameRun run;
-    run.prefs["CurrentLevelKey"] = c.number;
-    run.input = {std::string(R"({"t":0.5,"stroke":)") + c.cornerStroke + R"(,"duration":0.2})"};
-    ASSERT_TRUE(run.Run(7));
-    EXPECT_LT(run.TimeOfLog("CheckWin"), 0) << "a stroke that does nothing must not win";
-    EXPECT_GT(run.TimeOfLog("Fail " + std::to_string(c.number)), 0);
-  }
+  ExpectStrokeVerdict(c.number, R"("hint")", 0.6, 7, true, "the hint path solves the level");
+  ExpectStrokeVerdict(c.number, c.cornerStroke, 0.2, 7, false,
+                      "a stroke that does nothing must not win");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels11To20, LaterLevelScene, ::testing::ValuesIn(kCases),

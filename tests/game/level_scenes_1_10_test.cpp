@@ -30,16 +30,7 @@ struct SceneCase {
   int minDots;
 };
 
-class LevelScene : public ::testing::TestWithParam<SceneCase> {
- protected:
-  Level* Load() {
-    auto roots =
-        engine::SceneLoader::Load(fx.scene(), "Levels/Level_" + std::to_string(GetParam().number));
-    if (roots.size() != 1) return nullptr;
-    return roots[0]->GetComponent<Level>();
-  }
-  testing_support::GameFixture fx;
-};
+using LevelScene = LevelSceneTest<SceneCase>;
 
 /// A walking character: tagged "nc", moved by physics as a dynamic body.
 void ExpectWalker(const engine::Handle<engine::Transform>& nc) {
@@ -77,8 +68,7 @@ class ScriptReferences : public ::testing::Test {
  protected:
   template <class L>
   L* Load(int number) {
-    auto roots = engine::SceneLoader::Load(fx.scene(), "Levels/Level_" + std::to_string(number));
-    return roots.size() == 1 ? roots[0]->GetComponent<L>() : nullptr;
+    return LoadLevelScene<L>(fx, number);
   }
   testing_support::GameFixture fx;
 };

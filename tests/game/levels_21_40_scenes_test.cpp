@@ -39,19 +39,6 @@ namespace {
 
 using engine::BodyType;
 
-template <class T>
-engine::RigidBody2D* BodyOf(const engine::Handle<T>& h) {
-  return h ? h->gameObject()->template GetComponent<engine::RigidBody2D>() : nullptr;
-}
-
-/// A prop that waits in place until the script releases it.
-template <class T>
-void ExpectHeldProp(const engine::Handle<T>& h) {
-  auto* rb = BodyOf(h);
-  ASSERT_NE(rb, nullptr);
-  EXPECT_EQ(rb->bodyType, BodyType::Kinematic);
-}
-
 struct SceneCase {
   int number;
   bool isAction;
@@ -161,15 +148,7 @@ const SceneCase kCases[] = {
      }},
 };
 
-class Levels21To40Scene : public ::testing::TestWithParam<SceneCase> {
- protected:
-  Level* Load() {
-    auto roots =
-        engine::SceneLoader::Load(fx.scene(), "Levels/Level_" + std::to_string(GetParam().number));
-    return roots.size() == 1 ? roots[0]->GetComponent<Level>() : nullptr;
-  }
-  testing_support::GameFixture fx;
-};
+using Levels21To40Scene = LevelSceneTest<SceneCase>;
 
 TEST_P(Levels21To40Scene, CarriesItsScriptHintPosesAndTick) {
   const SceneCase& c = GetParam();
@@ -177,10 +156,7 @@ TEST_P(Levels21To40Scene, CarriesItsScriptHintPosesAndTick) {
   ASSERT_NE(level, nullptr) << "Levels/Level_" << c.number << " must load with one Level root";
   EXPECT_EQ(level->Type().name, "Level_" + std::to_string(c.number));
   EXPECT_EQ(level->isAction, c.isAction);
-  ASSERT_TRUE(level->Hints);
-  EXPECT_FALSE(level->Hints->activeSelf()) << "the hint shows only when asked for";
-  ASSERT_GE(level->listHintDot.size(), 2u);
-  ExpectPlayableScene(*level);
+  ASSERT_NO_FATAL_FAILURE(ExpectHiddenHintInPlayableScene(*level));
   EXPECT_GE(level->listLevelTrigger.size(), 2u) << "the stroke's stars decide the level";
   if (!c.isAction) {
     EXPECT_GT(level->distLimit, 0);

@@ -35,6 +35,7 @@
 #include "levels/lv35_collider.h"
 #include "levels/lv37_collider.h"
 #include "levels/steps.h"
+#include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -43,34 +44,9 @@ using engine::GameObject;
 using engine::Vec2;
 using testing_support::GameFixture;
 
-void AddPoses(GameFixture& fx, Level& level, GameObject& root) {
-  level.poseBefor = fx.Object("PoseBefore", &root);
-  level.poseWin = fx.Object("PoseWin", &root);
-  level.poseLose = fx.Object("PoseLose", &root);
-  level.poseWin->SetActive(false);
-  level.poseLose->SetActive(false);
-}
-
 template <class L>
 L& Started(GameFixture& fx, const std::function<void(L&, GameObject&)>& setup = nullptr) {
-  fx.controller().handTutorial = fx.Object("Hand");
-  L& level = fx.BuildLevel<L>([&](L& l, GameObject& root) {
-    AddPoses(fx, l, root);
-    l.lineParent = fx.Object("Strokes", &root)->transform();
-    if (setup) setup(l, root);
-  });
-  fx.Frame();
-  fx.controller().currentLevelID = 2;
-  return level;
-}
-
-/// A checkpoint of the level, passed or not.
-LevelTrigger* Checkpoint(GameFixture& fx, Level& level, GameObject& root, bool passed) {
-  auto* t =
-      fx.StaticBox("checkpoint", {0, 4}, {0.5f, 0.5f}, true, &root)->AddComponent<LevelTrigger>();
-  t->pass = passed;
-  level.listLevelTrigger.push_back(t);
-  return t;
+  return StartedLevel<L>(fx, {2, true}, setup);
 }
 
 bool Won(const GameFixture& fx) { return fx.LogCount("CheckWin") > 0; }
@@ -227,7 +203,7 @@ TEST(Levels21To40Scripts, Level33WinStepRunsOnceWhicheverComesFirst) {
     SCOPED_TRACE(contactFirst ? "contact" : "time-out");
     GameFixture fx;
     auto& level = Started<Level_33>(fx, [&](Level_33& l, GameObject& root) {
-      Checkpoint(fx, l, root, true);
+      AddCheckpoint(fx, l, root, true);
       l.obj = fx.Object("Rope", &root);
       l.obj->SetActive(false);
       l.rig = fx.DynamicBox("Bucket", {0, 3}, {0.5f, 0.5f}, "box", &root);
@@ -260,8 +236,8 @@ TEST(Levels21To40Scripts, Level33WinStepRunsOnceWhicheverComesFirst) {
 
 TEST(Levels21To40Scripts, Level33ContactBeforeTheCheckpointsIsNoWin) {
   GameFixture fx;
-  auto& level =
-      Started<Level_33>(fx, [&](Level_33& l, GameObject& root) { Checkpoint(fx, l, root, false); });
+  auto& level = Started<Level_33>(
+      fx, [&](Level_33& l, GameObject& root) { AddCheckpoint(fx, l, root, false); });
   level.LevelActionCollider();
   EXPECT_FALSE(level.isRun);
   EXPECT_FALSE(level.isTriggerWin);
@@ -361,7 +337,7 @@ TEST(Levels21To40Scripts, Level29PushesItsDynamicBodyEveryFrameOnTopOfThePhysics
 TEST(Levels21To40Scripts, Level29ContactBeforeTheCheckpointsLosesAndRemovesTheBody) {
   GameFixture fx;
   auto& level = Started<Level_29>(fx, [&](Level_29& l, GameObject& root) {
-    Checkpoint(fx, l, root, false);
+    AddCheckpoint(fx, l, root, false);
     l.rig = fx.DynamicBox("Cart", {5, 0.26f}, {0.5f, 0.5f}, "nc", &root);
   });
   level.LevelActionCollider();
@@ -375,7 +351,7 @@ TEST(Levels21To40Scripts, Level34TurnsClockwisePerStepUntilAContactAfterTheCheck
   LevelTrigger* checkpoint = nullptr;
   auto& level = Started<Level_34>(fx, [&](Level_34& l, GameObject& root) {
     l.obj = fx.Object("Paddle", &root)->transform();
-    checkpoint = Checkpoint(fx, l, root, false);
+    checkpoint = AddCheckpoint(fx, l, root, false);
   });
   level.LevelAction();
   fx.Seconds(0.3);
@@ -459,7 +435,7 @@ template <class L, class Piece, class Shape>
 HomingScene BuildHoming(GameFixture& fx, L*& level, Piece*& component) {
   HomingScene s{};
   level = &Started<L>(fx, [&](L& l, GameObject& root) {
-    s.checkpoint = Checkpoint(fx, l, root, false);
+    s.checkpoint = AddCheckpoint(fx, l, root, false);
     GameObject* target = fx.Object("Target", &root);
     target->transform()->SetPosition({4, 0, 0});
     s.flash = fx.Object("Flash", &root);

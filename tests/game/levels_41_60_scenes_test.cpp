@@ -39,19 +39,6 @@ namespace {
 using engine::BodyType;
 using engine::GameObject;
 
-template <class T>
-engine::RigidBody2D* BodyOf(const engine::Handle<T>& h) {
-  return h ? h->gameObject()->template GetComponent<engine::RigidBody2D>() : nullptr;
-}
-
-/// A prop that waits in place until the script releases it.
-template <class T>
-void ExpectHeldProp(const engine::Handle<T>& h) {
-  auto* rb = BodyOf(h);
-  ASSERT_NE(rb, nullptr);
-  EXPECT_EQ(rb->bodyType, BodyType::Kinematic);
-}
-
 /// A character whose animation the script plays by name.
 void ExpectAnimates(const engine::Handle<engine::SkeletonAnimation>& skel, const char* name) {
   ASSERT_TRUE(skel);
@@ -181,15 +168,7 @@ const SceneCase kCases[] = {
      }},
 };
 
-class Levels41To60Scene : public ::testing::TestWithParam<SceneCase> {
- protected:
-  Level* Load() {
-    auto roots =
-        engine::SceneLoader::Load(fx.scene(), "Levels/Level_" + std::to_string(GetParam().number));
-    return roots.size() == 1 ? roots[0]->GetComponent<Level>() : nullptr;
-  }
-  testing_support::GameFixture fx;
-};
+using Levels41To60Scene = LevelSceneTest<SceneCase>;
 
 TEST_P(Levels41To60Scene, CarriesItsScriptCheckpointsHintPosesAndTick) {
   const SceneCase& c = GetParam();
@@ -199,10 +178,7 @@ TEST_P(Levels41To60Scene, CarriesItsScriptCheckpointsHintPosesAndTick) {
   EXPECT_EQ(level->isAction, c.isAction);
   EXPECT_FALSE(level->listLevelTrigger.empty()) << "checkpoints decide, not any stroke";
   EXPECT_FALSE(level->PassAllTrigger());
-  ASSERT_TRUE(level->Hints);
-  EXPECT_FALSE(level->Hints->activeSelf()) << "the hint shows only when asked for";
-  ASSERT_GE(level->listHintDot.size(), 2u);
-  ExpectPlayableScene(*level);
+  ASSERT_NO_FATAL_FAILURE(ExpectHiddenHintInPlayableScene(*level));
   c.references(*level);
 }
 
@@ -211,15 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Levels41To60Scene, ::testing::ValuesIn(kCases),
                            return "Level_" + std::to_string(info.param.number);
                          });
 
-/// A stroke that stands where the caught stroke would, but beside a checkpoint.
-struct WrongIdeaCase {
-  int number;
-  const char* stroke;  ///< world points
-  const char* why;
-};
-
-void PrintTo(const WrongIdeaCase& c, std::ostream* os) { *os << "Level_" << c.number; }
-
+/// Strokes that stand where the caught stroke would, but beside a checkpoint.
 const WrongIdeaCase kWrongIdeas[] = {
     {42, "[[-0.15,-0.14],[1.1,-0.95]]", "the bee flies through a shield that missed a star"},
     {43, "[[1.0,-0.2],[1.45,0.35]]", "the arms turn through a brace that missed a star"},
@@ -232,21 +200,8 @@ class Levels41To60WrongIdea : public ::testing::TestWithParam<WrongIdeaCase> {};
 
 TEST_P(Levels41To60WrongIdea, HintWinsAndTheWrongIdeaLoses) {
   const WrongIdeaCase& c = GetParam();
-  const std::string fail = "Fail " + std::to_string(c.number);
-  {
-    testing_support::GameRun run;
-    run.prefs["CurrentLevelKey"] = c.number;
-    run.input = {R"({"t":0.5,"stroke":"hint","duration":0.6})"};
-    ASSERT_TRUE(run.Run(7));
-    EXPECT_GT(run.TimeOfLog("CheckWin"), 0) << "the hint path solves the level";
-    EXPECT_LT(run.TimeOfLog(fail), 0);
-  }
-  testing_support::GameRun run;
-  run.prefs["CurrentLevelKey"] = c.number;
-  run.input = {std::string(R"({"t":0.5,"stroke":)") + c.stroke + R"(,"duration":0.3})"};
-  ASSERT_TRUE(run.Run(7));
-  EXPECT_LT(run.TimeOfLog("CheckWin"), 0) << c.why;
-  EXPECT_GT(run.TimeOfLog(fail), 0) << c.why;
+  ExpectStrokeVerdict(c.number, R"("hint")", 0.6, 7, true, "the hint path solves the level");
+  ExpectStrokeVerdict(c.number, c.stroke, 0.3, 7, false, c.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Levels41To60WrongIdea, ::testing::ValuesIn(kWrongIdeas),

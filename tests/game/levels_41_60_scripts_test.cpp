@@ -32,6 +32,7 @@
 #include "levels/lv52_collider.h"
 #include "levels/lv55_collider.h"
 #include "levels/lv57_ball.h"
+#include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/hook_probe_level.h"
 
@@ -44,29 +45,11 @@ using testing_support::GameFixture;
 /// that no tutorial bookkeeping of level 1 is involved).
 template <class L>
 L& Started(GameFixture& fx, const std::function<void(L&, GameObject&)>& setup = nullptr) {
-  fx.controller().handTutorial = fx.Object("Hand");
-  L& level = fx.BuildLevel<L>([&](L& l, GameObject& root) {
-    l.poseBefor = fx.Object("PoseBefore", &root);
-    l.poseWin = fx.Object("PoseWin", &root);
-    l.poseLose = fx.Object("PoseLose", &root);
-    l.poseWin->SetActive(false);
-    l.poseLose->SetActive(false);
-    l.lineParent = fx.Object("Strokes", &root)->transform();
-    if (setup) setup(l, root);
-  });
-  fx.Frame();
-  fx.controller().currentLevelID = 2;
-  return level;
+  return StartedLevel<L>(fx, {2, true}, setup);
 }
 
-/// One checkpoint of the level, passed or not.
-LevelTrigger* AddCheckpoint(GameFixture& fx, Level& level, GameObject& root, bool passed) {
-  auto* t = fx.StaticBox("Checkpoint", {2.5f, 3}, {0.3f, 0.3f}, true, &root)
-                ->AddComponent<LevelTrigger>();
-  t->pass = passed;
-  level.listLevelTrigger.push_back(t);
-  return t;
-}
+/// The checkpoints of these small scenes: small, at the top right.
+constexpr engine::Vec2 kCheckpointAt{2.5f, 3}, kCheckpointSize{0.3f, 0.3f};
 
 /// A character with the level animations, a capsule collider and a disabled circle.
 engine::SkeletonAnimation* AddCharacter(GameFixture& fx, GameObject& root) {
@@ -162,7 +145,7 @@ TEST(Levels41To60Scripts, ContactDecidesAfterItsDelayAndEveryContactSchedulesAga
     engine::RigidBody2D* prop1 = nullptr;
     if (c.number == 53) {
       level = &Started<Level_53>(fx, [&](Level_53& l, GameObject& root) {
-        checkpoint = AddCheckpoint(fx, l, root, c.passed);
+        checkpoint = AddCheckpoint(fx, l, root, c.passed, kCheckpointAt, kCheckpointSize);
         prop1 = fx.DynamicBox("Prop1", {1.5f, 1}, {0.4f, 0.4f}, "Untagged", &root);
         prop1->bodyType = engine::BodyType::Kinematic;
         l.rig1 = prop1;
@@ -170,7 +153,7 @@ TEST(Levels41To60Scripts, ContactDecidesAfterItsDelayAndEveryContactSchedulesAga
       });
     } else {
       level = &Started<Level_54>(fx, [&](Level_54& l, GameObject& root) {
-        checkpoint = AddCheckpoint(fx, l, root, c.passed);
+        checkpoint = AddCheckpoint(fx, l, root, c.passed, kCheckpointAt, kCheckpointSize);
         l.rig = fx.DynamicBox("Prop", {1.5f, 1}, {0.4f, 0.4f}, "Untagged", &root);
         l.ob = fx.Object("Rope", &root);
         l.ob1 = fx.Object("Hook", &root);
@@ -368,7 +351,7 @@ TEST(Levels41To60Scripts, HomingPieceFliesAtFourUnitsPerSecondAndIsCaughtByTheSt
       target->transform()->SetPosition({2, 0, 0});
       GameObject* piece = nullptr;
       Level& level = c.build(fx, piece, target);
-      AddCheckpoint(fx, level, *level.gameObject(), passed);
+      AddCheckpoint(fx, level, *level.gameObject(), passed, kCheckpointAt, kCheckpointSize);
       fx.Frames(10);
       EXPECT_EQ(piece->transform()->position().x, -2) << "still before the run";
       auto* bar = fx.DynamicBox("Stroke", {0, 0}, {0.1f, 2}, "box");
@@ -402,7 +385,7 @@ TEST(Levels41To60Scripts, Lv52EarlyContactLetsTheBodyFallThroughForGood) {
     engine::Sprite caught("art/tick.svg");
     GameObject* ball = nullptr;
     auto& level = Started<HookProbeLevel>(fx, [&](HookProbeLevel& l, GameObject& root) {
-      AddCheckpoint(fx, l, root, passed);
+      AddCheckpoint(fx, l, root, passed, kCheckpointAt, kCheckpointSize);
       ball = fx.Object("Ball", &root);
       ball->transform()->SetPosition({0, 1, 0});
       ball->AddComponent<engine::CircleCollider2D>()->radius = 0.2f;
@@ -463,7 +446,7 @@ TEST(Levels41To60Scripts, Level60SetsIsWinThroughTheTimeOutOrACaughtContact) {
     SCOPED_TRACE(c.name);
     GameFixture fx;
     auto& level = Started<Level_60>(fx, [&](Level_60& l, GameObject& root) {
-      AddCheckpoint(fx, l, root, c.passed);
+      AddCheckpoint(fx, l, root, c.passed, kCheckpointAt, kCheckpointSize);
       l.obj = fx.Object("Cart", &root)->transform();
     });
     fx.Stroke(level, {0, -3}, {2, 0.1f});

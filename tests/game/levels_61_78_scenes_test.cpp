@@ -108,15 +108,7 @@ const SceneCase kCases[] = {
      }},
 };
 
-class Levels61To78Scene : public ::testing::TestWithParam<SceneCase> {
- protected:
-  Level* Load() {
-    auto roots =
-        engine::SceneLoader::Load(fx.scene(), "Levels/Level_" + std::to_string(GetParam().number));
-    return roots.size() == 1 ? roots[0]->GetComponent<Level>() : nullptr;
-  }
-  testing_support::GameFixture fx;
-};
+using Levels61To78Scene = LevelSceneTest<SceneCase>;
 
 TEST_P(Levels61To78Scene, CarriesItsScriptReferencesHintPosesAndTick) {
   const SceneCase& c = GetParam();
@@ -124,10 +116,7 @@ TEST_P(Levels61To78Scene, CarriesItsScriptReferencesHintPosesAndTick) {
   ASSERT_NE(level, nullptr) << "Levels/Level_" << c.number << " must load with one Level root";
   EXPECT_EQ(level->Type().name, c.type);
   EXPECT_EQ(level->isAction, c.isAction);
-  ASSERT_TRUE(level->Hints);
-  EXPECT_FALSE(level->Hints->activeSelf()) << "the hint shows only when asked for";
-  ASSERT_GE(level->listHintDot.size(), 2u);
-  ExpectPlayableScene(*level);
+  ASSERT_NO_FATAL_FAILURE(ExpectHiddenHintInPlayableScene(*level));
   c.references(*level);
 }
 
@@ -135,15 +124,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Levels61To78Scene, ::testing::ValuesIn(kCases),
                          [](const auto& info) {
                            return "Level_" + std::to_string(info.param.number);
                          });
-
-/// A stroke close to the hint that misses what the scene makes it need.
-struct WrongIdeaCase {
-  int number;
-  const char* stroke;  ///< world points
-  const char* why;
-};
-
-void PrintTo(const WrongIdeaCase& c, std::ostream* os) { *os << "Level_" << c.number; }
 
 const WrongIdeaCase kWrongIdeas[] = {
     {61, "[[-2.5,1.0],[1.3,-2.05]]", "a straight chute runs the ball into the post"},
@@ -165,21 +145,8 @@ class Levels61To78WrongIdea : public ::testing::TestWithParam<WrongIdeaCase> {};
 
 TEST_P(Levels61To78WrongIdea, HintWinsAndTheWrongIdeaLoses) {
   const WrongIdeaCase& c = GetParam();
-  const std::string fail = "Fail " + std::to_string(c.number);
-  {
-    testing_support::GameRun run;
-    run.prefs["CurrentLevelKey"] = c.number;
-    run.input = {R"({"t":0.5,"stroke":"hint","duration":0.5})"};
-    ASSERT_TRUE(run.Run(6));
-    EXPECT_GT(run.TimeOfLog("CheckWin"), 0) << "the hint path solves the level";
-    EXPECT_LT(run.TimeOfLog(fail), 0);
-  }
-  testing_support::GameRun run;
-  run.prefs["CurrentLevelKey"] = c.number;
-  run.input = {std::string(R"({"t":0.5,"stroke":)") + c.stroke + R"(,"duration":0.3})"};
-  ASSERT_TRUE(run.Run(6));
-  EXPECT_LT(run.TimeOfLog("CheckWin"), 0) << c.why;
-  EXPECT_GT(run.TimeOfLog(fail), 0) << c.why;
+  ExpectStrokeVerdict(c.number, R"("hint")", 0.5, 6, true, "the hint path solves the level");
+  ExpectStrokeVerdict(c.number, c.stroke, 0.3, 6, false, c.why);
 }
 
 // A level with several wrong ideas numbers the later ones: Level_75, Level_75_2, ...

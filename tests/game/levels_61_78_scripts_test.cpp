@@ -18,6 +18,7 @@
 #include "levels/level_76.h"
 #include "levels/level_77.h"
 #include "levels/level_78.h"
+#include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -32,18 +33,7 @@ using testing_support::GameFixture;
 /// A level with its three poses, whose start step has run, playing a level other than 1.
 template <class L>
 L& Started(GameFixture& fx, const std::function<void(L&, GameObject&)>& setup = nullptr) {
-  L& level = fx.BuildLevel<L>([&](L& l, GameObject& root) {
-    l.poseBefor = fx.Object("PoseBefore", &root);
-    l.poseWin = fx.Object("PoseWin", &root);
-    l.poseLose = fx.Object("PoseLose", &root);
-    l.poseWin->SetActive(false);
-    l.poseLose->SetActive(false);
-    l.lineParent = fx.Object("Strokes", &root)->transform();
-    if (setup) setup(l, root);
-  });
-  fx.Frame();
-  fx.controller().currentLevelID = 62;
-  return level;
+  return StartedLevel<L>(fx, {62, false}, setup);
 }
 
 /// A body that waits still in the scene until a script releases it.
@@ -51,14 +41,6 @@ RigidBody2D* Waiting(GameFixture& fx, GameObject& root, const char* name, Vec2 a
   RigidBody2D* rb = fx.DynamicBox(name, at, {0.5f, 0.5f}, "Untagged", &root);
   rb->bodyType = BodyType::Kinematic;
   return rb;
-}
-
-/// A checkpoint of the level, passed or not.
-void AddCheckpoint(GameFixture& fx, Level& level, GameObject& root, bool passed) {
-  auto* checkpoint =
-      fx.StaticBox("checkpoint", {4, 4}, {0.5f, 0.5f}, true, &root)->AddComponent<LevelTrigger>();
-  checkpoint->pass = passed;
-  level.listLevelTrigger.push_back(checkpoint);
 }
 
 bool Frozen(const RigidBody2D& rb) {
@@ -146,8 +128,9 @@ TEST(Levels61To78Scripts, Level61FreezesTheStrokeAt08SecondsOnlyWhenItPassedTheC
   for (bool passed : {true, false}) {
     SCOPED_TRACE(passed ? "passed" : "missed");
     GameFixture fx;
-    auto& level = Started<Level_61>(
-        fx, [&](Level_61& l, GameObject& root) { AddCheckpoint(fx, l, root, passed); });
+    auto& level = Started<Level_61>(fx, [&](Level_61& l, GameObject& root) {
+      AddCheckpoint(fx, l, root, passed, {4, 4});
+    });
     RigidBody2D* stroke = fx.Stroke(level, {0, 0}, {2, 0.1f});
     level.LevelAction();
     fx.Seconds(0.7);
@@ -264,7 +247,7 @@ Level_73& Level73(GameFixture& fx, Level73Scene& s, bool checkpointPassed) {
     s.right = Waiting(fx, root, "right", {3, 0});
     l.ob = s.left;
     l.ob1 = s.right;
-    AddCheckpoint(fx, l, root, checkpointPassed);
+    AddCheckpoint(fx, l, root, checkpointPassed, {4, 4});
   });
   s.stroke = fx.Stroke(level, {0, 3}, {2, 0.1f});
   return level;

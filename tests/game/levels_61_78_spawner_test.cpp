@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.h"
 #include "levels/level69_drain.h"
 #include "levels/level_69.h"
+#include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -19,12 +20,7 @@ using testing_support::GameFixture;
 
 Level_69& Pouring(GameFixture& fx) {
   Level_69& level = fx.BuildLevel<Level_69>([&](Level_69& l, GameObject& root) {
-    l.poseBefor = fx.Object("PoseBefore", &root);
-    l.poseWin = fx.Object("PoseWin", &root);
-    l.poseLose = fx.Object("PoseLose", &root);
-    l.poseWin->SetActive(false);
-    l.poseLose->SetActive(false);
-    l.lineParent = fx.Object("Strokes", &root)->transform();
+    AddPosesAndLineParent(fx, l, root);
     GameObject* drop = fx.Object("Drop", &root);
     drop->tag = "nc";
     drop->AddComponent<engine::CircleCollider2D>()->radius = 0.05f;

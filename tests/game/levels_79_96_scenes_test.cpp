@@ -117,25 +117,14 @@ const SceneCase kCases[] = {
     {96, "Level_9", ExpectLever},
 };
 
-class Levels79To96Scene : public ::testing::TestWithParam<SceneCase> {
- protected:
-  testing_support::GameFixture fx;
-  Level* Load() {
-    auto roots =
-        engine::SceneLoader::Load(fx.scene(), "Levels/Level_" + std::to_string(GetParam().number));
-    return roots.size() == 1 ? roots[0]->GetComponent<Level>() : nullptr;
-  }
-};
+using Levels79To96Scene = LevelSceneTest<SceneCase>;
 
 TEST_P(Levels79To96Scene, CarriesItsClassReferencesHintPosesAndTick) {
   const SceneCase& c = GetParam();
   Level* level = Load();
   ASSERT_NE(level, nullptr) << "Levels/Level_" << c.number << " must load with one Level root";
   EXPECT_EQ(level->Type().name, c.type);
-  ASSERT_TRUE(level->Hints);
-  EXPECT_FALSE(level->Hints->activeSelf());
-  ASSERT_GE(level->listHintDot.size(), 2u);
-  ExpectPlayableScene(*level);
+  ASSERT_NO_FATAL_FAILURE(ExpectHiddenHintInPlayableScene(*level));
   c.references(*level);
 }
 
@@ -143,14 +132,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Levels79To96Scene, ::testing::ValuesIn(kCases),
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.number);
                          });
-
-struct WrongIdeaCase {
-  int number;
-  const char* stroke;  ///< world points
-  const char* why;
-};
-
-void PrintTo(const WrongIdeaCase& c, std::ostream* os) { *os << "Level_" << c.number; }
 
 const WrongIdeaCase kWrongIdeas[] = {
     {79, "[[-2.4,2.0],[-2.0,-2.0],[2.0,-2.0],[2.0,2.0]]", "three lamps of four"},
@@ -181,13 +162,7 @@ class Levels79To96WrongIdea : public ::testing::TestWithParam<WrongIdeaCase> {};
 
 TEST_P(Levels79To96WrongIdea, LosesWhereTheHintWins) {
   const WrongIdeaCase& c = GetParam();
-  const std::string fail = "Fail " + std::to_string(c.number);
-  testing_support::GameRun run;
-  run.prefs["CurrentLevelKey"] = c.number;
-  run.input = {std::string(R"({"t":0.5,"stroke":)") + c.stroke + R"(,"duration":0.6})"};
-  ASSERT_TRUE(run.Run(7));
-  EXPECT_LT(run.TimeOfLog("CheckWin"), 0) << c.why;
-  EXPECT_GT(run.TimeOfLog(fail), 0) << c.why;
+  ExpectStrokeVerdict(c.number, c.stroke, 0.6, 7, false, c.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Levels79To96WrongIdea, ::testing::ValuesIn(kWrongIdeas));

@@ -23,6 +23,7 @@
 #include "levels/level_89.h"
 #include "levels/level_92.h"
 #include "levels/switch_level93.h"
+#include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/hook_probe_level.h"
 
@@ -33,26 +34,10 @@ using engine::Vec2;
 using engine::Vec3;
 using testing_support::GameFixture;
 
-void AddPoses(GameFixture& fx, Level& level, GameObject& root) {
-  level.poseBefor = fx.Object("PoseBefore", &root);
-  level.poseWin = fx.Object("PoseWin", &root);
-  level.poseLose = fx.Object("PoseLose", &root);
-  level.poseWin->SetActive(false);
-  level.poseLose->SetActive(false);
-}
-
 /// A started level (not level 1) with poses and a line parent.
 template <class L>
 L& Started(GameFixture& fx, const std::function<void(L&, GameObject&)>& setup = nullptr) {
-  fx.controller().handTutorial = fx.Object("Hand");
-  L& level = fx.BuildLevel<L>([&](L& l, GameObject& root) {
-    AddPoses(fx, l, root);
-    l.lineParent = fx.Object("Strokes", &root)->transform();
-    if (setup) setup(l, root);
-  });
-  fx.Frame();
-  fx.controller().currentLevelID = 80;
-  return level;
+  return StartedLevel<L>(fx, {80, true}, setup);
 }
 
 TEST(Levels79To96Scripts, EveryClassIsRegisteredWithTheFieldsScenesUse) {
@@ -99,10 +84,7 @@ void ExpectStillStrokeJudgedByTriggersAndLength() {
     SCOPED_TRACE(testing::Message() << "passed " << c.passed << " dist " << c.dist);
     GameFixture fx;
     auto& level = Started<L>(fx, [&](L& l, GameObject& root) {
-      auto* checkpoint = fx.StaticBox("checkpoint", {3, 3}, {0.5f, 0.5f}, true, &root)
-                             ->AddComponent<LevelTrigger>();
-      checkpoint->pass = c.passed;
-      l.listLevelTrigger.push_back(checkpoint);
+      AddCheckpoint(fx, l, root, c.passed, {3, 3});
     });
     engine::RigidBody2D* stroke = fx.Stroke(level, {0, 2}, {2, 0.1f});
     level.dist = c.dist;

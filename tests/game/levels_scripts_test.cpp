@@ -15,6 +15,7 @@
 #include "levels/level_8.h"
 #include "levels/lv5_trigger.h"
 #include "settings/section_settings.h"
+#include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/hook_probe_level.h"
 
@@ -23,28 +24,11 @@ namespace {
 using engine::GameObject;
 using testing_support::GameFixture;
 
-/// Gives a level its three poses (win and lose hidden), as level scenes have them.
-void AddPoses(GameFixture& fx, Level& level, GameObject& root) {
-  level.poseBefor = fx.Object("PoseBefore", &root);
-  level.poseWin = fx.Object("PoseWin", &root);
-  level.poseLose = fx.Object("PoseLose", &root);
-  level.poseWin->SetActive(false);
-  level.poseLose->SetActive(false);
-}
-
 /// A level whose start step has run, playing a level other than 1 (whose win the game
 /// controller remembers for the tutorial).
 template <class L>
 L& Started(GameFixture& fx, const std::function<void(L&, GameObject&)>& setup = nullptr) {
-  fx.controller().handTutorial = fx.Object("Hand");
-  L& level = fx.BuildLevel<L>([&](L& l, GameObject& root) {
-    AddPoses(fx, l, root);
-    l.lineParent = fx.Object("Strokes", &root)->transform();
-    if (setup) setup(l, root);
-  });
-  fx.Frame();
-  fx.controller().currentLevelID = 2;
-  return level;
+  return StartedLevel<L>(fx, {2, true}, setup);
 }
 
 TEST(LevelsScripts, Level2ContactAfterTheVerdictOnlyRemembersTheContact) {
