@@ -11,8 +11,6 @@
 namespace app {
 namespace {
 
-constexpr double kLimit = 12;  ///< game seconds a run may take to be decided
-
 std::string Describe(const LevelRunResult& r) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s at %.2f s", OutcomeName(r.outcome), r.time);
@@ -40,11 +38,11 @@ int RunAutoplay(const ProgramOptions& o) {
     ++checked;
     std::vector<std::string> problems;
     StrokePlan hint;
-    LevelRunResult first = RunLevelOnce(level, hint, dirs.Next(), o.seed, kLimit, screen);
+    LevelRunResult first = RunLevelOnce(level, hint, dirs.Next(), o.seed, kRunLimit, screen);
     if (first.outcome != LevelRunResult::Outcome::Win)
       problems.push_back("hint gives " + Describe(first));
 
-    LevelRunResult again = RunLevelOnce(level, hint, dirs.Next(), o.seed, kLimit, screen);
+    LevelRunResult again = RunLevelOnce(level, hint, dirs.Next(), o.seed, kRunLimit, screen);
     if (again.outcome != first.outcome || again.time != first.time)
       problems.push_back("second run differs (" + Describe(again) + ")");
 
@@ -56,7 +54,7 @@ int RunAutoplay(const ProgramOptions& o) {
       StrokePlan c;
       c.points = corner;
       c.duration = 0.2;
-      LevelRunResult lose = RunLevelOnce(level, c, dirs.Next(), o.seed, kLimit, screen);
+      LevelRunResult lose = RunLevelOnce(level, c, dirs.Next(), o.seed, kRunLimit, screen);
       cornerText = Describe(lose);
       if (lose.outcome != LevelRunResult::Outcome::Lose)
         problems.push_back("corner stroke gives " + cornerText);
@@ -75,7 +73,7 @@ int RunAutoplay(const ProgramOptions& o) {
         StrokePlan p;
         p.shift = v.shift;
         p.duration = hint.duration * v.durationScale;
-        LevelRunResult r = RunLevelOnce(level, p, dirs.Next(), o.seed, kLimit, screen);
+        LevelRunResult r = RunLevelOnce(level, p, dirs.Next(), o.seed, kRunLimit, screen);
         ++robustRuns;
         if (r.outcome == LevelRunResult::Outcome::Win)
           ++robustWins;

@@ -13,7 +13,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr double kLimit = 12;         ///< game seconds a run may take to be decided
 constexpr double kDuration = 0.6;     ///< seconds a lazy stroke takes to draw
 constexpr float kNearMissCut = 0.3f;  ///< share of the hint's length a cut near miss leaves out
 constexpr float kNearMissShift = 0.5f;
@@ -92,7 +91,7 @@ Tally Play(int level, const std::vector<ProbeStroke>& strokes, RunDirs& dirs,
     StrokePlan plan;
     plan.points = s.points;
     plan.duration = kDuration;
-    LevelRunResult r = RunLevelOnce(level, plan, dirs.Next(), o.seed, kLimit, screen);
+    LevelRunResult r = RunLevelOnce(level, plan, dirs.Next(), o.seed, kRunLimit, screen);
     ++t.runs;
     if (r.outcome == LevelRunResult::Outcome::Error) errors.push_back(s.name + ": " + r.error);
     if (r.outcome == LevelRunResult::Outcome::Win) {

@@ -44,10 +44,13 @@ struct StrokePlan {
   double duration = 0.6;             ///< seconds of drawing
 };
 
+/// Game seconds a probe's run may take to be decided.
+inline constexpr double kRunLimit = 12;
+
 /// Runs level `level` with one stroke, stopping as soon as the level is decided or after
 /// `limit` seconds. `dataDir` must be an empty folder; it is used as the run's store.
 LevelRunResult RunLevelOnce(int level, const StrokePlan& plan, const std::string& dataDir,
-                            uint32_t seed, double limit = 12, RunScreen screen = {});
+                            uint32_t seed, double limit = kRunLimit, RunScreen screen = {});
 
 /// The hint path of a level (its hint dots in list order), read from a fresh load.
 std::vector<engine::Vec2> HintPath(int level, const std::string& dataDir, RunScreen screen = {});

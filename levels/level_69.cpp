@@ -5,7 +5,7 @@
 using namespace steps;
 
 namespace {
-constexpr float kSpawnPeriod = 0.05f;  ///< seconds between two copies
+constexpr float kDropPeriod = 0.05f;  ///< seconds between two copies
 }
 
 void Level_69::LevelAction() {
@@ -43,7 +43,7 @@ void Level_69::LevelActionLose() {
 
 void Level_69::Update() {
   if (isPlay || isWin || isLose) return;
-  Spawner(*this, t, kSpawnPeriod, ob, parent);
+  Spawner(*this, t, kDropPeriod, ob, parent);
 }
 
 ZEN_REGISTER(Level_69, Level) {

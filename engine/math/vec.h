@@ -26,6 +26,7 @@ struct Vec2 {
   constexpr bool operator==(const Vec2&) const = default;
   float Length() const { return std::sqrt(x * x + y * y); }
   constexpr float SqrLength() const { return x * x + y * y; }
+  bool IsFinite() const { return std::isfinite(x) && std::isfinite(y); }
   Vec2 Normalized() const {
     float l = Length();
     return l > 0 ? Vec2{x / l, y / l} : Vec2{};

@@ -7,12 +7,6 @@
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
-namespace {
-
-bool Finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-}  // namespace
-
 std::vector<Collider2D*> PhysicsWorld::CollidersAt(Vec2 point, uint32_t mask) const {
   struct PointQuery : b2QueryCallback {
     b2Vec2 p;
@@ -34,13 +28,13 @@ std::vector<Collider2D*> PhysicsWorld::CollidersAt(Vec2 point, uint32_t mask) co
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t layerMask) {
-  if (!Finite(point)) return {};
+  if (!point.IsFinite()) return {};
   SyncFromScene();
   return CollidersAt(point, layerMask);
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::LineCastAll(Vec2 from, Vec2 to, uint32_t layerMask) {
-  if (!Finite(from) || !Finite(to)) return {};
+  if (!from.IsFinite() || !to.IsFinite()) return {};
   SyncFromScene();
   const Vec2 d = to - from;
   const float length = d.Length();

@@ -16,8 +16,6 @@ float Cross(Vec2 o, Vec2 a, Vec2 b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-bool Finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 bool IsRibbon(const std::vector<Vec2>& p) {
   const size_t m = p.size();
   if (m < 6 || m % 2 != 0) return false;
@@ -70,7 +68,8 @@ std::vector<std::vector<Vec2>> RibbonPieces(const std::vector<Vec2>& p) {
   pieces.reserve(n - 1);
   for (size_t k = 0; k + 1 < n; ++k) {
     const std::array<Vec2, 4> quad{p[k], p[k + 1], p[m - 2 - k], p[m - 1 - k]};
-    if (std::all_of(quad.begin(), quad.end(), Finite)) AddQuad(quad, pieces);
+    if (std::all_of(quad.begin(), quad.end(), [](Vec2 q) { return q.IsFinite(); }))
+      AddQuad(quad, pieces);
   }
   return pieces;
 }
@@ -79,7 +78,7 @@ std::vector<std::vector<Vec2>> RibbonPieces(const std::vector<Vec2>& p) {
 std::vector<Vec2> CleanLoop(const std::vector<Vec2>& outline) {
   std::vector<Vec2> pts;
   for (Vec2 q : outline)
-    if (Finite(q) && (pts.empty() || (q - pts.back()).SqrLength() > 1e-12f)) pts.push_back(q);
+    if (q.IsFinite() && (pts.empty() || (q - pts.back()).SqrLength() > 1e-12f)) pts.push_back(q);
   while (pts.size() > 1 && (pts.front() - pts.back()).SqrLength() <= 1e-12f) pts.pop_back();
   bool changed = true;
   while (changed && pts.size() >= 3) {

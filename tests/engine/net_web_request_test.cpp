@@ -18,6 +18,7 @@
 
 #include "engine/net/web_request.h"
 #include "engine/net/web_requests.h"
+#include "tests/engine/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -109,17 +110,6 @@ class ClosedPort {
  private:
   int fd_;
   int port_;
-};
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/net_test_XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string File(const char* name) const { return (path / name).string(); }
-  size_t Count() const { return std::distance(fs::directory_iterator(path), {}); }
 };
 
 std::string ReadFile(const std::string& path) {

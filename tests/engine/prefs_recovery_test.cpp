@@ -18,29 +18,12 @@
 #include "engine/log/log.h"
 #include "engine/prefs/preference_store.h"
 #include "tests/engine/error_lines.h"
+#include "tests/engine/temp_dir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/prefs_test_XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(path);
-  }
-  std::string File(const char* name) const { return (path / name).string(); }
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (auto& e : fs::directory_iterator(path)) names.insert(e.path().filename().string());
-    return names;
-  }
-};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -8,21 +8,12 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/preference_store.h"
+#include "tests/engine/temp_dir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/prefs_test_XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string File(const char* name) const { return (path / name).string(); }
-};
 
 TEST(PreferenceStore, ValuesSurviveReopeningAndListSorted) {
   TempDir dir;

@@ -7,7 +7,7 @@
 #include "ui_test_support.h"
 
 namespace engine {
-namespace {
+namespace ui_layout_test {
 
 using test::UiScene;
 
@@ -78,5 +78,5 @@ TEST(UILayout, SetSizeAccountsForStretchedAnchors) {
   EXPECT_EQ(panel->size(), (Vec2{300, 200}));
 }
 
-}  // namespace
+}  // namespace ui_layout_test
 }  // namespace engine

@@ -16,7 +16,7 @@
 #include "ui_test_support.h"
 
 namespace engine {
-namespace {
+namespace ui_paint_test {
 
 using test::Near;
 using test::Pixels;
@@ -123,5 +123,5 @@ TEST_F(UIPaint, TextRendersCentredInItsRectangle) {
   for (int x = 0; x < 360; ++x) ASSERT_LT(px.At(x, 570)[0], 128) << x;
 }
 
-}  // namespace
+}  // namespace ui_paint_test
 }  // namespace engine

@@ -35,7 +35,7 @@ ZEN_REGISTER(UiCounter, Component) {
   RegisterHandler<UiCounter>("OnEndDrag", &UiCounter::OnEndDrag);
 }
 
-namespace {
+namespace ui_pointer_test {
 
 using test::UiScene;
 
@@ -186,5 +186,5 @@ TEST(UIEventBinding, InstantiateRemapsTargetsAndCodeListenersFollowTheirOwner) {
   EXPECT_EQ(calls, 1) << "the listener's owner is gone";
 }
 
-}  // namespace
+}  // namespace ui_pointer_test
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include "ui_test_support.h"
 
 namespace engine {
-namespace {
+namespace ui_raycast_test {
 
 using test::UiScene;
 
@@ -79,5 +79,5 @@ TEST(UIRaycast, ZeroScaleAndRotationChangeWhatIsHit) {
   EXPECT_EQ(Names(ui.ui().Raycast({360 + 45, 640 + 45}))[0], "card");
 }
 
-}  // namespace
+}  // namespace ui_raycast_test
 }  // namespace engine

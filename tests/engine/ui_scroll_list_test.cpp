@@ -40,7 +40,7 @@ class UiRows : public Component, public ScrollListDataSource {
 };
 ZEN_REGISTER(UiRows, Component) { RegisterHandler<UiRows>("OnClickRow", &UiRows::OnClickRow); }
 
-namespace {
+namespace ui_scroll_list_test {
 
 using test::UiScene;
 
@@ -229,5 +229,5 @@ TEST_F(UIScrollList, AButtonInAViewClicksWhenNotDragged) {
   EXPECT_GE(list_->scrollPosition(), 40);
 }
 
-}  // namespace
+}  // namespace ui_scroll_list_test
 }  // namespace engine

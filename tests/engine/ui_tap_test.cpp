@@ -26,7 +26,7 @@ ZEN_REGISTER(UiTapCounter, Component) {
   RegisterHandler<UiTapCounter>("OnTap", &UiTapCounter::OnTap);
 }
 
-namespace {
+namespace ui_tap_test {
 
 using test::UiScene;
 
@@ -147,5 +147,5 @@ TEST_F(UITap, VisibleTextsOfAScreen) {
   EXPECT_TRUE(ui_.ui().VisibleTexts(*ui_.Get("Popup")).empty());
 }
 
-}  // namespace
+}  // namespace ui_tap_test
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include "ui_test_support.h"
 
 namespace engine {
-namespace {
+namespace ui_world_anchor_test {
 
 using test::UiScene;
 
@@ -42,5 +42,5 @@ TEST(UIWorldAnchor, KeepsTheElementCentredOnItsWorldObjectOnEveryAspect) {
   }
 }
 
-}  // namespace
+}  // namespace ui_world_anchor_test
 }  // namespace engine

@@ -32,7 +32,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_run.h"
 
-namespace {
+namespace level_scenes_11_20_test {
 
 using engine::BodyType;
 
@@ -168,4 +168,4 @@ INSTANTIATE_TEST_SUITE_P(Levels11To20, LaterLevelScene, ::testing::ValuesIn(kCas
                            return "Level_" + std::to_string(info.param.number);
                          });
 
-}  // namespace
+}  // namespace level_scenes_11_20_test

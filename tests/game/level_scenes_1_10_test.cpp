@@ -21,7 +21,7 @@
 #include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 
-namespace {
+namespace level_scenes_1_10_test {
 
 struct SceneCase {
   int number;
@@ -108,4 +108,4 @@ TEST_F(ScriptReferences, TheNudgedPropAndTheFailedLookAreSet) {
   EXPECT_FALSE(level->nc1->activeSelf());
 }
 
-}  // namespace
+}  // namespace level_scenes_1_10_test

@@ -35,7 +35,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_run.h"
 
-namespace {
+namespace levels_21_40_scenes_test {
 
 using engine::BodyType;
 
@@ -226,4 +226,4 @@ TEST(Levels21To40Play, Level40HintBracesTheWallsAndACornerStrokeLetsThemCloseIn)
        [](testing_support::GameRun&, Level& l) { EXPECT_TRUE(l.isTriggerLose) << "squeezed"; });
 }
 
-}  // namespace
+}  // namespace levels_21_40_scenes_test

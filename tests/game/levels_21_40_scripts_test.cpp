@@ -38,7 +38,7 @@
 #include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 
-namespace {
+namespace levels_21_40_scripts_test {
 
 using engine::GameObject;
 using engine::Vec2;
@@ -517,4 +517,4 @@ TEST(Levels21To40Scripts, Lv35MovesOnAfterAnEarlyContactWhileLv37StopsAtTheFirst
   }
 }
 
-}  // namespace
+}  // namespace levels_21_40_scripts_test

@@ -34,7 +34,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_run.h"
 
-namespace {
+namespace levels_41_60_scenes_test {
 
 using engine::BodyType;
 using engine::GameObject;
@@ -234,4 +234,4 @@ TEST(Levels41To60Replay, ReplayAfterWinningLevel60LoadsTheNextLevel) {
   EXPECT_EQ(loads60, 1) << "level 60 is not played again";
 }
 
-}  // namespace
+}  // namespace levels_41_60_scenes_test

@@ -36,7 +36,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/hook_probe_level.h"
 
-namespace {
+namespace levels_41_60_scripts_test {
 
 using engine::GameObject;
 using testing_support::GameFixture;
@@ -473,9 +473,9 @@ TEST(Levels41To60Scripts, Level60SetsIsWinThroughTheTimeOutOrACaughtContact) {
   }
 }
 
-}  // namespace
+}  // namespace levels_41_60_scripts_test
 
-namespace {
+namespace levels_41_60_scripts_test {
 
 TEST(Levels41To60Scripts, EveryScriptAndComponentTakesTheFieldsItsScenesSet) {
   struct Entry {
@@ -525,4 +525,4 @@ TEST(Levels41To60Scripts, EveryScriptAndComponentTakesTheFieldsItsScenesSet) {
   }
 }
 
-}  // namespace
+}  // namespace levels_41_60_scripts_test

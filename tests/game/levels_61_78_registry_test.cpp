@@ -8,7 +8,7 @@
 #include "core/level.h"
 #include "engine/scene/type_registry.h"
 
-namespace {
+namespace levels_61_78_registry_test {
 
 TEST(Levels61To78Registry, EveryScriptIsALevelWithItsOwnFields) {
   struct Entry {
@@ -32,4 +32,4 @@ TEST(Levels61To78Registry, EveryScriptIsALevelWithItsOwnFields) {
   EXPECT_NE(engine::TypeRegistry::Get().Find("Level69Drain"), nullptr);
 }
 
-}  // namespace
+}  // namespace levels_61_78_registry_test

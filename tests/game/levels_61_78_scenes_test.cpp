@@ -25,7 +25,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_run.h"
 
-namespace {
+namespace levels_61_78_scenes_test {
 
 using engine::BodyType;
 
@@ -159,4 +159,4 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Levels61To78WrongIdea, ::testing::ValuesIn(kWro
                            return earlier ? name + "_" + std::to_string(earlier + 1) : name;
                          });
 
-}  // namespace
+}  // namespace levels_61_78_scenes_test

@@ -21,7 +21,7 @@
 #include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 
-namespace {
+namespace levels_61_78_scripts_test {
 
 using engine::BodyType;
 using engine::GameObject;
@@ -391,4 +391,4 @@ TEST(Levels61To78Scripts, Level77PushesReleasedBodiesUntilAVerdictHook) {
   }
 }
 
-}  // namespace
+}  // namespace levels_61_78_scripts_test

@@ -13,7 +13,7 @@
 #include "tests/game/level_scene_checks.h"
 #include "tests/support/game_fixture.h"
 
-namespace {
+namespace levels_61_78_spawner_test {
 
 using engine::GameObject;
 using testing_support::GameFixture;
@@ -104,4 +104,4 @@ TEST(Levels61To78Spawner, DrainSwitchesOffOnlyCopiesOfItsTag) {
   }
 }
 
-}  // namespace
+}  // namespace levels_61_78_spawner_test

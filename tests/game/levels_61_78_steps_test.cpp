@@ -7,7 +7,7 @@
 #include "levels/steps.h"
 #include "tests/support/game_fixture.h"
 
-namespace {
+namespace levels_61_78_steps_test {
 
 using engine::BodyType;
 using engine::Handle;
@@ -99,4 +99,4 @@ TEST(PhysicsMoveStep, InactiveOrMissingBodiesTakeNoMove) {
   fx.Frame();
 }
 
-}  // namespace
+}  // namespace levels_61_78_steps_test

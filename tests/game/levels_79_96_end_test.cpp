@@ -17,7 +17,7 @@
 #include "tests/support/game_fixture.h"
 
 namespace screens_test {
-namespace {
+namespace levels_79_96_end_test {
 
 std::string Tap(double t, const std::string& path) {
   return R"({"t":)" + std::to_string(t) + R"(,"tap":")" + path + R"("})";
@@ -132,5 +132,5 @@ TEST(LevelSet, EveryLevelNumberHasItsSceneAndNoneFollows) {
       engine::Resources::Exists("Levels/Level_" + std::to_string(SectionSettings::TotalLevel + 1)));
 }
 
-}  // namespace
+}  // namespace levels_79_96_end_test
 }  // namespace screens_test

@@ -23,7 +23,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_run.h"
 
-namespace {
+namespace levels_79_96_scenes_test {
 
 struct SceneCase {
   int number;
@@ -167,4 +167,4 @@ TEST_P(Levels79To96WrongIdea, LosesWhereTheHintWins) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Levels79To96WrongIdea, ::testing::ValuesIn(kWrongIdeas));
 
-}  // namespace
+}  // namespace levels_79_96_scenes_test

@@ -27,7 +27,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/hook_probe_level.h"
 
-namespace {
+namespace levels_79_96_scripts_test {
 
 using engine::GameObject;
 using engine::Vec2;
@@ -392,4 +392,4 @@ TEST(Levels79To96Scripts, SwitchLevel93MovesItsObjectsOnlyAtTheFirstMatchingTouc
   EXPECT_EQ(bridge->transform()->position(), (Vec3{-2, 0, 0})) << "later touches change nothing";
 }
 
-}  // namespace
+}  // namespace levels_79_96_scripts_test

@@ -11,7 +11,7 @@
 #include "levels/level_5.h"
 #include "tests/support/game_fixture.h"
 
-namespace {
+namespace levels_registry_test {
 
 TEST(LevelsRegistry, EveryScriptIsALevelWithItsOwnFields) {
   struct Entry {
@@ -75,4 +75,4 @@ TEST(LevelsRegistry, ASceneSetsAScriptsReferencesAndBaseFields) {
   EXPECT_EQ(level->Pos->position().y, -2);
 }
 
-}  // namespace
+}  // namespace levels_registry_test

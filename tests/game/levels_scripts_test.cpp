@@ -19,7 +19,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/hook_probe_level.h"
 
-namespace {
+namespace levels_scripts_test {
 
 using engine::GameObject;
 using testing_support::GameFixture;
@@ -205,4 +205,4 @@ TEST(LevelsScripts, Level17WinsOnEitherCheckpointListWhateverTheLength) {
   }
 }
 
-}  // namespace
+}  // namespace levels_scripts_test
