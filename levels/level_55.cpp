@@ -4,10 +4,6 @@
 
 using namespace steps;
 
-namespace {
-constexpr float kSpawnPeriod = 0.02f;
-}
-
 void Level_55::LevelAction() {
   After(this, 3.2f, [this] {
     if (!isTriggerWin) LevelActionLose();
@@ -26,7 +22,7 @@ void Level_55::LevelActionLose() {
 }
 
 void Level_55::Update() {
-  if (!isPlay) Spawner(*this, t, kSpawnPeriod, ob, parent);
+  if (!isPlay) Spawner(*this, t, kStreamPeriod, ob, parent);
 }
 
 ZEN_REGISTER(Level_55, Level) {

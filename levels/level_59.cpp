@@ -4,10 +4,6 @@
 
 using namespace steps;
 
-namespace {
-constexpr float kSpawnPeriod = 0.02f;
-}
-
 void Level_59::LevelAction() {
   isRun = true;
   After(this, 3.2f, [this] {
@@ -32,7 +28,7 @@ void Level_59::LevelActionLose() {
 }
 
 void Level_59::Update() {
-  if (!isPlay && isK) Spawner(*this, t, kSpawnPeriod, ob, parent);
+  if (!isPlay && isK) Spawner(*this, t, kStreamPeriod, ob, parent);
 }
 
 ZEN_REGISTER(Level_59, Level) {

@@ -169,6 +169,8 @@ void StillStroke(Level& level);
 /// The copy is shown even when the template waits hidden in the scene.
 void Spawner(Level& level, float& t, float period, const engine::Handle<engine::GameObject>& ob,
              const engine::Handle<engine::GameObject>& parent);
+/// Seconds between two copies of a spawner that pours a steady stream.
+inline constexpr float kStreamPeriod = 0.02f;
 
 /// The rigid body on the object of `self` keeps its position and rotation.
 void FreezeOwnBody(engine::Component& self);
