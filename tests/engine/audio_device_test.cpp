@@ -13,7 +13,7 @@
 #include "engine/scene/scene.h"
 
 namespace engine {
-namespace {
+namespace audio_device_test {
 
 TEST(AudioDeviceTest, SourcesDriveTheMixer) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);  // CTest sets it; a direct run may not
@@ -74,5 +74,5 @@ TEST(AudioDeviceTest, SourcesDriveTheMixer) {
   EXPECT_EQ(AudioClip::Load("sounds/tick.wav").Chunk(), nullptr);
 }
 
-}  // namespace
+}  // namespace audio_device_test
 }  // namespace engine

@@ -18,7 +18,7 @@
 #include "tests/engine/error_lines.h"
 
 namespace engine {
-namespace {
+namespace audio_source_test {
 
 namespace fs = std::filesystem;
 
@@ -308,5 +308,5 @@ TEST_F(AudioTest, SceneDataGivesAClipByPath) {
   EXPECT_FALSE(AudioClip::Load("sounds/tick.wav").empty());
 }
 
-}  // namespace
+}  // namespace audio_source_test
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include "tests/engine/scene_files_fixture.h"
 
 namespace engine {
-namespace {
+namespace hardening_loader_test {
 
 class HostileScene : public SceneFilesTest {
  protected:
@@ -143,5 +143,5 @@ TEST(FieldDeclarations, EveryEnumFieldDeclaresItsValues) {
       }
 }
 
-}  // namespace
+}  // namespace hardening_loader_test
 }  // namespace engine

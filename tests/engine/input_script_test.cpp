@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace engine {
-namespace {
+namespace input_script_test {
 
 TEST(InputScript, RejectsBadLinesWithFileAndLineNumber) {
   struct Case {
@@ -117,5 +117,5 @@ TEST(PointerDevice, PressAndReleaseInOneFrameSpanTwoFrames) {
   EXPECT_FALSE(c.down || c.up || c.held);
 }
 
-}  // namespace
+}  // namespace input_script_test
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include "tests/engine/error_lines.h"
 
 namespace engine::log {
-namespace {
+namespace log_redact_test {
 
 TEST(RedactUrls, UserInfoAndQueryOfEveryAddressGo) {
   struct Case {
@@ -36,5 +36,5 @@ TEST(RedactUrls, EveryCopyOfALogLineIsRedacted) {
   EXPECT_EQ(errors.lines[0], "cannot fetch http://***@example.com/config?***");
 }
 
-}  // namespace
+}  // namespace log_redact_test
 }  // namespace engine::log

@@ -15,7 +15,7 @@
 #include "tests/engine/net_push_server.h"
 
 namespace engine::platform {
-namespace {
+namespace net_push_notify_test {
 
 /// Every log line written while it lives, as "info TEXT" or "error TEXT".
 struct LogLines {
@@ -186,5 +186,5 @@ TEST(DesktopNotifications, ABusThatGoesAwayFailsTheShowButNotTheProcess) {
   EXPECT_EQ(notifier.shown(), 1);
 }
 
-}  // namespace
+}  // namespace net_push_notify_test
 }  // namespace engine::platform

@@ -14,7 +14,7 @@
 #include "tests/engine/net_push_server.h"
 
 namespace engine::platform {
-namespace {
+namespace net_push_stream_test {
 
 /// Pumps until `done` holds, sleeping a millisecond between pumps; bounded.
 bool PumpUntil(PushMessaging& push, const std::function<bool()>& done) {
@@ -206,5 +206,5 @@ TEST(PushStream, HeldScriptedMessagesWaitForAHandler) {
   EXPECT_EQ(push.DropHeldEvents(), 1);
 }
 
-}  // namespace
+}  // namespace net_push_stream_test
 }  // namespace engine::platform

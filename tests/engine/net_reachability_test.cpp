@@ -7,7 +7,7 @@
 #include "engine/net/reachability.h"
 
 namespace engine {
-namespace {
+namespace net_reachability_test {
 
 TEST(Reachability, FollowsTheInputLineFromALocalNetworkStart) {
   EXPECT_EQ(InternetReachability(), Reachability::ViaLocalArea);
@@ -39,5 +39,5 @@ TEST(Reachability, FollowsTheInputLineFromALocalNetworkStart) {
   SetInternetReachability(Reachability::ViaLocalArea);
 }
 
-}  // namespace
+}  // namespace net_reachability_test
 }  // namespace engine

@@ -21,7 +21,7 @@
 #include "tests/engine/temp_dir.h"
 
 namespace engine {
-namespace {
+namespace net_web_request_test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -286,5 +286,5 @@ TEST(WebRequests, ShutdownAbortsRunningTransfersAndDropsTheirCompletions) {
   EXPECT_EQ(calls, 1);
 }
 
-}  // namespace
+}  // namespace net_web_request_test
 }  // namespace engine

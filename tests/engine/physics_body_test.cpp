@@ -8,7 +8,7 @@
 #include "tests/engine/physics_fixture.h"
 
 namespace engine {
-namespace {
+namespace physics_body_test {
 
 TEST_F(PhysicsTest, BodyFallsUnderGravityAndTheTransformFollows) {
   GameObject* box = Box("box", {1, 5}, {1, 1});
@@ -255,5 +255,5 @@ TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneGiveTheSamePosesBitForBit) {
   EXPECT_EQ(first, second);
 }
 
-}  // namespace
+}  // namespace physics_body_test
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include "tests/engine/physics_fixture.h"
 
 namespace engine {
-namespace {
+namespace physics_casts_test {
 
 constexpr int kHiddenLayer = 20;  // above 15: shares a Box2D category bit with layer 4
 
@@ -85,5 +85,5 @@ TEST_F(CastTest, CastsSeeObjectsMovedSinceTheLastStep) {
   EXPECT_EQ(Names(world().LineCastAll({0, 0}, {10, 0}, ~0u)), (std::vector<std::string>{"area"}));
 }
 
-}  // namespace
+}  // namespace physics_casts_test
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include "tests/engine/physics_fixture.h"
 
 namespace engine {
-namespace {
+namespace physics_events_test {
 
 using Log = std::vector<std::string>;
 
@@ -289,5 +289,5 @@ TEST_F(PhysicsTest, HandlerDestroyingItsOwnAreaAndDisablingABody) {
                             first + " exit area", second + " exit area"}));
 }
 
-}  // namespace
+}  // namespace physics_events_test
 }  // namespace engine

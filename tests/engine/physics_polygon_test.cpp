@@ -11,7 +11,7 @@
 #include "tests/engine/physics_fixture.h"
 
 namespace engine {
-namespace {
+namespace physics_polygon_test {
 
 using Path = std::vector<Vec2>;
 
@@ -213,5 +213,5 @@ TEST_F(StrokeBody, DrawnStrokesFallAndLand) {
   EXPECT_EQ(Across(-1.6f), std::vector<std::string>{"ground"});
 }
 
-}  // namespace
+}  // namespace physics_polygon_test
 }  // namespace engine

@@ -15,7 +15,7 @@
 #include "engine/ui/ui_text.h"
 
 namespace engine::platform {
-namespace {
+namespace platform_ads_backend_test {
 
 using Settings = LocalAdBackend::Settings;
 
@@ -257,5 +257,5 @@ TEST_F(AdsBackend, InputLineClosesTheVideoOrSaysWhyNot) {
   EXPECT_EQ(Names().back(), "hidden:u");
 }
 
-}  // namespace
+}  // namespace platform_ads_backend_test
 }  // namespace engine::platform

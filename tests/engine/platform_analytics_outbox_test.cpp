@@ -22,7 +22,7 @@
 #include "platform_analytics_collector.h"
 
 namespace engine::platform {
-namespace {
+namespace platform_analytics_outbox_test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -390,5 +390,5 @@ TEST_F(Outbox, AFileFromBeforeTheAgeLimitKeepsItsRecords) {
   EXPECT_TRUE(errors.empty());
 }
 
-}  // namespace
+}  // namespace platform_analytics_outbox_test
 }  // namespace engine::platform

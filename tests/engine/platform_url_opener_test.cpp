@@ -14,7 +14,7 @@
 #include "engine/platform/url_opener.h"
 
 namespace engine::platform {
-namespace {
+namespace platform_url_opener_test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -163,5 +163,5 @@ TEST_F(PlatformTest, DesktopPassesTheAddressAsOneArgumentWithoutAShell) {
   EXPECT_NE(errors[0].find("cannot start"), std::string::npos) << errors[0];
 }
 
-}  // namespace
+}  // namespace platform_url_opener_test
 }  // namespace engine::platform

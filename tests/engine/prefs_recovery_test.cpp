@@ -21,7 +21,7 @@
 #include "tests/engine/temp_dir.h"
 
 namespace engine {
-namespace {
+namespace prefs_recovery_test {
 
 namespace fs = std::filesystem;
 
@@ -230,11 +230,11 @@ TEST(PreferenceStoreRecovery, ReadOnlyFolderKeepsValuesInMemoryAndDeletesNothing
   EXPECT_EQ(after.GetInt("LastLevelKey"), 7);
 }
 
-}  // namespace
+}  // namespace prefs_recovery_test
 }  // namespace engine
 
 namespace engine {
-namespace {
+namespace prefs_recovery_test {
 
 void Exec(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
@@ -354,5 +354,5 @@ TEST(PreferenceStoreRecovery, SetIntsWritesAllOrNothing) {
   EXPECT_EQ(reader.GetInt("B"), 2);
 }
 
-}  // namespace
+}  // namespace prefs_recovery_test
 }  // namespace engine

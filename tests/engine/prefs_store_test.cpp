@@ -11,7 +11,7 @@
 #include "tests/engine/temp_dir.h"
 
 namespace engine {
-namespace {
+namespace prefs_store_test {
 
 namespace fs = std::filesystem;
 
@@ -118,5 +118,5 @@ TEST(PlayerPrefs, WorksInMemoryUntilAFileIsOpened) {
   PlayerPrefs::Close();
 }
 
-}  // namespace
+}  // namespace prefs_store_test
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include "engine/scene/scene.h"
 
 namespace engine {
-namespace {
+namespace render_camera_test {
 
 struct ScreenCase {
   int width, height;
@@ -83,5 +83,5 @@ TEST(Camera, ATargetTextureIsItsOutput) {
   EXPECT_NEAR(view.width, 10, 1e-4);
 }
 
-}  // namespace
+}  // namespace render_camera_test
 }  // namespace engine

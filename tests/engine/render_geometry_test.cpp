@@ -11,7 +11,7 @@
 #include "engine/render/geometry.h"
 
 namespace engine::geometry {
-namespace {
+namespace render_geometry_test {
 
 float TriangleArea(Vec2 a, Vec2 b, Vec2 c) { return Vec2::Cross(b - a, c - a) / 2; }
 
@@ -162,5 +162,5 @@ TEST(Geometry, OverlappingContoursFillTheirUnionOnce) {
   }
 }
 
-}  // namespace
+}  // namespace render_geometry_test
 }  // namespace engine::geometry

@@ -7,7 +7,7 @@
 #include "engine/render/renderer.h"
 
 namespace engine {
-namespace {
+namespace render_letterbox_test {
 
 TEST(Letterbox, FitsTheFrameAndCentresIt) {
   struct Case {
@@ -70,5 +70,5 @@ TEST(Letterbox, AResizedWindowKeepsItsFrame) {
   EXPECT_NEAR(top.y, 0, 2) << "the frame fills the window's height";
 }
 
-}  // namespace
+}  // namespace render_letterbox_test
 }  // namespace engine

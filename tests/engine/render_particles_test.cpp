@@ -9,7 +9,7 @@
 #include "render_test_support.h"
 
 namespace engine {
-namespace {
+namespace render_particles_test {
 
 // An idle system: set up while inactive so that playOnAwake does not start it.
 ParticleSystem* Effect(Scene& scene, const std::string& name, Transform* parent = nullptr) {
@@ -123,5 +123,5 @@ TEST(Particles, PlayOnAwakeRunsWithTheFrameAndDrawsDiscs) {
   EXPECT_TRUE(p->particles().empty());
 }
 
-}  // namespace
+}  // namespace render_particles_test
 }  // namespace engine

@@ -13,7 +13,7 @@
 #include "render_test_support.h"
 
 namespace engine {
-namespace {
+namespace render_renderer_test {
 
 using test::kBlue;
 using test::kGreen;
@@ -291,5 +291,5 @@ TEST(Renderer, WindowedRendererOpensOnTheDummyVideoDriver) {
   r->Present();
 }
 
-}  // namespace
+}  // namespace render_renderer_test
 }  // namespace engine

@@ -31,7 +31,7 @@ class RenderOverlayBar : public Component, public OverlayPainter {
 };
 ZEN_REGISTER(RenderOverlayBar, Component) {}
 
-namespace {
+namespace render_scene_test {
 
 using test::kBlue;
 using test::kGreen;
@@ -313,5 +313,5 @@ TEST_F(RenderScene, ACameraRendersIntoItsTargetOnDemand) {
   EXPECT_TRUE(Near(test::Read(*renderer_).At(360, 300), kGrey)) << "screen left alone";
 }
 
-}  // namespace
+}  // namespace render_scene_test
 }  // namespace engine

@@ -14,7 +14,7 @@
 #include "render_test_support.h"
 
 namespace engine {
-namespace {
+namespace render_skeleton_test {
 
 constexpr const char* kCharacter = R"({"animations":{
   "wave":{"duration":0.5,"tracks":{
@@ -182,5 +182,5 @@ TEST_F(Skeleton, UnknownNamesAndFilesAreErrorsThatChangeNothing) {
   EXPECT_EQ(errors.Count("no_such.anim"), 2);  // the file, then the name
 }
 
-}  // namespace
+}  // namespace render_skeleton_test
 }  // namespace engine

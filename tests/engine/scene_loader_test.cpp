@@ -38,7 +38,7 @@ ZEN_REGISTER(LoaderProbe, Component) {
   type.Field("items", &LoaderProbe::items);
 }
 
-namespace {
+namespace scene_loader_test {
 
 class SceneLoaderTest : public SceneFilesTest {};
 
@@ -141,5 +141,5 @@ TEST_F(SceneLoaderTest, MissingFileAndEscapingPathAreErrorsNotCrashes) {
   EXPECT_NE(errors_[1].find("invalid resource path"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace scene_loader_test
 }  // namespace engine

@@ -47,7 +47,7 @@ class Linker : public Component {
 };
 ZEN_REGISTER(Linker, Component) { type.Field("other", &Linker::other); }
 
-namespace {
+namespace scene_test {
 
 TEST(Scene, AwakeRunsAfterTheWholeCopiedHierarchyExists) {
   Scene scene;
@@ -201,5 +201,5 @@ TEST(Scene, DestroyImmediateComponent) {
   EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
 }
 
-}  // namespace
+}  // namespace scene_test
 }  // namespace engine

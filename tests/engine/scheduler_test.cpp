@@ -26,7 +26,7 @@ class Owner : public Component {
 };
 ZEN_REGISTER(Owner, Component) {}
 
-namespace {
+namespace scheduler_test {
 
 // A minimal frame: clock, then the scheduler, then end-of-frame work.
 struct Frames {
@@ -156,5 +156,5 @@ TEST(Timer, RepeatsUntilStopped) {
   EXPECT_EQ(frames, (std::vector<long long>{30, 90, 150}));
 }
 
-}  // namespace
+}  // namespace scheduler_test
 }  // namespace engine

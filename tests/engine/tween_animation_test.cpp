@@ -8,7 +8,7 @@
 #include "tests/engine/tween_test_support.h"
 
 namespace engine {
-namespace {
+namespace tween_animation_test {
 
 TweenAnimation* AddPreset(GameObject* o, const std::string& id, TweenAnimation::Kind kind, Vec3 end,
                           float duration) {
@@ -139,5 +139,5 @@ TEST_F(TweenAnimationData, PresetWithoutColouredComponentReportsIt) {
   EXPECT_FALSE(a->IsPlaying());
 }
 
-}  // namespace
+}  // namespace tween_animation_test
 }  // namespace engine

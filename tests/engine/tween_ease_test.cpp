@@ -5,7 +5,7 @@
 #include "engine/tween/ease.h"
 
 namespace engine {
-namespace {
+namespace tween_ease_test {
 
 struct NoObjects : LoadContext {
   GameObject* FindObject(const std::string&) const override { return nullptr; }
@@ -98,5 +98,5 @@ TEST(EaseCurve, SceneDataNeedsSortedNumericKeys) {
   }
 }
 
-}  // namespace
+}  // namespace tween_ease_test
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include "tests/engine/tween_test_support.h"
 
 namespace engine {
-namespace {
+namespace tween_sequence_test {
 
 Sequence Wiggle(Transform* t) {
   return Sequence::Create(t->gameObject())
@@ -156,5 +156,5 @@ TEST(Sequence, TakesOnlyTweensThatHaveNotMoved) {
   EXPECT_EQ(t->localScale(), (Vec3{2, 2, 2}));
 }
 
-}  // namespace
+}  // namespace tween_sequence_test
 }  // namespace engine

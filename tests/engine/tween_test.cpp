@@ -9,7 +9,7 @@ namespace engine {
 
 ZEN_REGISTER(TweenTint, Component) {}
 
-namespace {
+namespace tween_test {
 
 TEST(Tween, EndsExactlyOnTheEndValueThenCallsBackOnce) {
   struct Case {
@@ -363,5 +363,5 @@ TEST(Tween, MissingTargetGivesAnInactiveHandle) {
   f.Step(100);
 }
 
-}  // namespace
+}  // namespace tween_test
 }  // namespace engine

@@ -22,7 +22,7 @@
 #include "ui_test_support.h"
 
 namespace engine {
-namespace {
+namespace ui_video_image_test {
 
 namespace fs = std::filesystem;
 using test::Near;
@@ -190,5 +190,5 @@ TEST_F(UIVideoImageTest, AFileThatDoesNotDecodeLeavesTheImageBlank) {
   EXPECT_EQ(errors.lines.size(), 2u);
 }
 
-}  // namespace
+}  // namespace ui_video_image_test
 }  // namespace engine

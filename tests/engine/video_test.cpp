@@ -17,7 +17,7 @@
 #include "tests/engine/error_lines.h"
 
 namespace engine {
-namespace {
+namespace video_test {
 
 namespace fs = std::filesystem;
 
@@ -188,5 +188,5 @@ TEST_F(VideoPlayerTest, ABrokenFileLeavesABlankFrame) {
   EXPECT_EQ(player->frameWidth(), 320);
 }
 
-}  // namespace
+}  // namespace video_test
 }  // namespace engine

@@ -19,7 +19,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/hook_probe_level.h"
 
-namespace {
+namespace blocks_events_test {
 
 using engine::GameObject;
 using testing_support::GameFixture;
@@ -172,4 +172,4 @@ TEST(BlocksEvents, TriggerIgnoresEntriesAfterTheVerdictButAlwaysSeesExits) {
   EXPECT_FALSE(trigger->isTrigger) << "an entry after the verdict does not count";
 }
 
-}  // namespace
+}  // namespace blocks_events_test

@@ -20,7 +20,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/hook_probe_level.h"
 
-namespace {
+namespace blocks_props_test {
 
 using engine::GameObject;
 using engine::Vec2;
@@ -212,4 +212,4 @@ TEST(BlocksProps, MoveRecordsComeFromSceneDataAndMoveTheirObject) {
   EXPECT_NE(error.find("where"), std::string::npos) << error;
 }
 
-}  // namespace
+}  // namespace blocks_props_test

@@ -13,7 +13,7 @@
 #include "ui/ui_controller.h"
 
 namespace screens_test {
-namespace {
+namespace desktop_controls_test {
 
 std::string Line(double t, const std::string& body) {
   return R"({"t":)" + std::to_string(t) + "," + body + "}";
@@ -167,5 +167,5 @@ TEST(LevelListScrolling, KeysLeaveOtherScreensAlone) {
   EXPECT_EQ(Screens(*Snapshot(run, "s")), std::vector<std::string>{"MainMenu"});
 }
 
-}  // namespace
+}  // namespace desktop_controls_test
 }  // namespace screens_test

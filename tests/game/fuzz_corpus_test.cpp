@@ -9,7 +9,7 @@
 #include "fuzz/targets.h"
 #include "services/ads_infor.h"
 
-namespace {
+namespace fuzz_corpus_test {
 
 namespace fs = std::filesystem;
 
@@ -28,9 +28,9 @@ TEST(FuzzCorpus, EveryStoredInputRunsThroughItsTarget) {
   }
 }
 
-}  // namespace
+}  // namespace fuzz_corpus_test
 
-namespace {
+namespace fuzz_corpus_test {
 
 // Found by the cross-promotion fuzzer: a list entry with a byte that is not UTF-8 aborted
 // the game when the record was stored.
@@ -47,4 +47,4 @@ TEST(FuzzFindings, ACrossPromotionEntryThatIsNotUtf8IsStoredReplaced) {
   EXPECT_EQ(back->videoUrl, list[0].videoUrl);
 }
 
-}  // namespace
+}  // namespace fuzz_corpus_test

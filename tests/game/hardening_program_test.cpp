@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace hardening_program_test {
 
 namespace fs = std::filesystem;
 
@@ -305,4 +305,4 @@ TEST_F(HostileProgram, AFailedAnalyticsSendLogsNoSecret) {
   EXPECT_EQ(r.err.find("PASSWORD"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace hardening_program_test

@@ -12,7 +12,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 
-namespace {
+namespace input_manager_test {
 
 struct SwipeRig {
   engine::Scene scene;
@@ -101,4 +101,4 @@ TEST(InputUtilRaycast, TwoFingersCastAtTheOriginWhereTheNoDrawPanelIs) {
   EXPECT_TRUE(InputUtil::IsPointerOverUIElement()) << "two fingers cast at (0, 0)";
 }
 
-}  // namespace
+}  // namespace input_manager_test

@@ -15,7 +15,7 @@
 #include "ui/hand_layout.h"
 
 namespace screens_test {
-namespace {
+namespace length_meter_test {
 
 TEST(LengthMeterBudget, IsTheLevelsLimitBelowTheDrawingLimitElseTheDrawingLimit) {
   EXPECT_FLOAT_EQ(LengthMeter::Budget(0), 20);
@@ -122,5 +122,5 @@ TEST(LeftHandedLayout, TheSettingsButtonSwitchesTheHand) {
   EXPECT_THAT(Errors(run), ::testing::IsEmpty());
 }
 
-}  // namespace
+}  // namespace length_meter_test
 }  // namespace screens_test

@@ -8,7 +8,7 @@
 #include "level_blocks/bell_ring.h"
 #include "tests/support/game_fixture.h"
 
-namespace {
+namespace level_bell_test {
 
 using engine::GameObject;
 
@@ -39,4 +39,4 @@ TEST(LevelBell, SwingsWhenABoxStrikesItThenRests) {
   }
 }
 
-}  // namespace
+}  // namespace level_bell_test

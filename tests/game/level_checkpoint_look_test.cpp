@@ -8,7 +8,7 @@
 #include "level_blocks/level_trigger1.h"
 #include "tests/support/game_fixture.h"
 
-namespace {
+namespace level_checkpoint_look_test {
 
 using engine::GameObject;
 using testing_support::GameFixture;
@@ -59,4 +59,4 @@ TEST(LevelCheckpointLook, PassedLightUpAndPopMissedTurnRedOnALoss) {
   EXPECT_FLOAT_EQ(missed.object->transform()->localScale().x, 1) << "pulses, then rests";
 }
 
-}  // namespace
+}  // namespace level_checkpoint_look_test

@@ -15,7 +15,7 @@
 #include "level_blocks/goal_catch.h"
 #include "nlohmann/json.hpp"
 
-namespace {
+namespace level_goals_test {
 
 struct Played {
   app::LevelRunResult result;
@@ -90,4 +90,4 @@ TEST(LevelGoals, Level15sBalloonFloatsOffWhenHeLetsGo) {
   EXPECT_FALSE(balloon->activeSelf()) << "out of sight, it is gone";
 }
 
-}  // namespace
+}  // namespace level_goals_test

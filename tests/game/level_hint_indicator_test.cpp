@@ -22,7 +22,7 @@
 #include "tests/support/game_run.h"
 #include "ui/ui_controller.h"
 
-namespace {
+namespace level_hint_indicator_test {
 
 struct Box {
   float x0, y0, x1, y1;  // screen pixels, y down
@@ -131,4 +131,4 @@ TEST(LevelHintIndicator, StaysClearOfInstructionAndGoalsOnEveryScreen) {
   }
 }
 
-}  // namespace
+}  // namespace level_hint_indicator_test

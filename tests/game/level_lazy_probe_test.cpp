@@ -9,7 +9,7 @@
 #include "app/lazy_probe.h"
 #include "tests/support/fixture_assets.h"
 
-namespace {
+namespace level_lazy_probe_test {
 
 using app::LevelLayout;
 using app::ProbeStroke;
@@ -143,4 +143,4 @@ TEST(LevelLazyProbe, VerdictFollowsTheGoals) {
   }
 }
 
-}  // namespace
+}  // namespace level_lazy_probe_test

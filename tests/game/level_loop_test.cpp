@@ -10,7 +10,7 @@
 #include "ui/ui_controller.h"
 #include "ui/win_popup.h"
 
-namespace {
+namespace level_loop_test {
 
 using testing_support::GameRun;
 
@@ -85,4 +85,4 @@ TEST(LevelLoad, TheReplacedLevelTakesNoPartInTheNewOne) {
     }
 }
 
-}  // namespace
+}  // namespace level_loop_test

@@ -10,7 +10,7 @@
 #include "app/lazy_probe.h"
 #include "app/level_runner.h"
 
-namespace {
+namespace level_puzzles_test {
 
 using app::LevelRunResult;
 
@@ -83,4 +83,4 @@ TEST(LevelPuzzles, AThinWallStopsLevel9sWalkerInsteadOfThrowingHimToTheFlag) {
   EXPECT_STREQ(app::OutcomeName(r.outcome), "LOSE");
 }
 
-}  // namespace
+}  // namespace level_puzzles_test

@@ -16,7 +16,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_run.h"
 
-namespace {
+namespace level_screen_aspect_test {
 
 struct Screen {
   int w, h;
@@ -88,4 +88,4 @@ TEST(LevelScreenAspect, EveryLevelSceneKeepsItsStrokesAtWorldScale) {
   EXPECT_GT(checked, 0);
 }
 
-}  // namespace
+}  // namespace level_screen_aspect_test

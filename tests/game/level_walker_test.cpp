@@ -11,7 +11,7 @@
 #include "levels/level_9.h"
 #include "tests/support/game_fixture.h"
 
-namespace {
+namespace level_walker_test {
 
 using engine::BodyType;
 using engine::GameObject;
@@ -85,4 +85,4 @@ TEST(LevelWalker, StopsAgainstSolidsAndIsNeverThrownOverThem) {
   }
 }
 
-}  // namespace
+}  // namespace level_walker_test

@@ -12,7 +12,7 @@
 #include "tests/support/game_run.h"
 #include "ui/ui_controller.h"
 
-namespace {
+namespace line_drawing_test {
 
 using engine::Vec2;
 using testing_support::GameRun;
@@ -195,4 +195,4 @@ TEST(LevelHints, HintDotArrayIsAClosedPath) {
   EXPECT_FALSE(level->Hints->activeSelf());
 }
 
-}  // namespace
+}  // namespace line_drawing_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace line_outline_test {
 
 using engine::Vec2;
 
@@ -35,4 +35,4 @@ TEST(LineOutline, HasTwoPointsPerStrokePoint) {
   EXPECT_EQ(Line::BuildOutline(pts, 0.04f).size(), 1300u);
 }
 
-}  // namespace
+}  // namespace line_outline_test

@@ -14,7 +14,7 @@
 #include "ui/level_row_cell_view.h"
 #include "ui/ui_controller.h"
 
-namespace {
+namespace list_level_test {
 
 using testing_support::GameRun;
 
@@ -264,4 +264,4 @@ TEST(ListLevel, DraggingScrollsTheListAndTurnsThePage) {
   EXPECT_EQ(GameController::instance->loadedLevelNumber, 0);  // a drag is no cell press
 }
 
-}  // namespace
+}  // namespace list_level_test

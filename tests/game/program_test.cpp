@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace program_test {
 
 struct Result {
   int status;
@@ -183,4 +183,4 @@ TEST(Program, RoutineLinesReachTheTerminalOnlyWhenVerbose) {
   EXPECT_NE(all.find("\"msg\":\"Load 01\""), std::string::npos) << "the trace has them always";
 }
 
-}  // namespace
+}  // namespace program_test

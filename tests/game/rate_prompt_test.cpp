@@ -9,7 +9,7 @@
 #include "ui/rate_controller.h"
 #include "ui/rate_popup.h"
 
-namespace {
+namespace rate_prompt_test {
 
 using testing_support::GameRun;
 
@@ -118,4 +118,4 @@ TEST(RatePrompt, RatingOpensTheStorePageAndEndsTheOffers) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("RateLevelKey", 0), 5);
 }
 
-}  // namespace
+}  // namespace rate_prompt_test

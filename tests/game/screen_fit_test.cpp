@@ -8,7 +8,7 @@
 #include "tests/support/game_run.h"
 #include "ui/ui_controller.h"
 
-namespace {
+namespace screen_fit_test {
 
 TEST(ScreenFit, Table) {
   struct Case {
@@ -47,4 +47,4 @@ TEST(ScreenFit, Table) {
   }
 }
 
-}  // namespace
+}  // namespace screen_fit_test

@@ -4,7 +4,7 @@
 #include "core/game_controller.h"
 #include "services/bridge.h"
 
-namespace {
+namespace screen_ratio_test {
 
 TEST(ScreenAspect, RoundsToTwoDecimalsHalvesToEven) {
   struct Case {
@@ -27,4 +27,4 @@ TEST(BridgeLabels, TwoDigitsBelowTen) {
   for (const Case& c : cases) EXPECT_EQ(Bridge::GetLevelByInt(c.lv), c.label);
 }
 
-}  // namespace
+}  // namespace screen_ratio_test

@@ -12,7 +12,7 @@
 #include "ui/ui_controller.h"
 
 namespace screens_test {
-namespace {
+namespace screens_controls_test {
 
 constexpr double kFrame = 1.0 / 60;
 
@@ -184,5 +184,5 @@ TEST(ScreenControls, LoadingPopupChecksFiveTimesThenShowsNoVideoUntilClosed) {
   EXPECT_FALSE(panel->activeSelf());
 }
 
-}  // namespace
+}  // namespace screens_controls_test
 }  // namespace screens_test

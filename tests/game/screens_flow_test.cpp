@@ -14,7 +14,7 @@
 #include "tests/game/screens_support.h"
 
 namespace screens_test {
-namespace {
+namespace screens_flow_test {
 
 const char* const kHintStroke = R"({"t":1,"stroke":"hint","duration":0.5})";
 const char* const kLosingStroke = R"({"t":1,"stroke":[[-2.4,-1.6],[-1.9,-1.6]],"duration":0.2})";
@@ -260,5 +260,5 @@ TEST_P(ScreenFlow, ScreensStoredKeysLevelAndMusic) {
 INSTANTIATE_TEST_SUITE_P(Paths, ScreenFlow, ::testing::ValuesIn(kFlows),
                          [](const auto& info) { return info.param.name; });
 
-}  // namespace
+}  // namespace screens_flow_test
 }  // namespace screens_test

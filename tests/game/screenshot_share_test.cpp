@@ -16,7 +16,7 @@
 #include "ui/image_capturing.h"
 #include "ui/ui_controller.h"
 
-namespace {
+namespace screenshot_share_test {
 
 using testing_support::GameRun;
 
@@ -159,4 +159,4 @@ TEST(Screenshot, ACaptureBelow64PixelsSharesNothing) {
   EXPECT_FALSE(Near(png.At(4, 4), kPaper));  // the ground at the bottom of the menu
 }
 
-}  // namespace
+}  // namespace screenshot_share_test

@@ -8,7 +8,7 @@
 #include "engine/ui/handler_registry.h"
 #include "services_fixture.h"
 
-namespace {
+namespace services_bridge_test {
 
 using services_test::ServicesFixture;
 
@@ -114,4 +114,4 @@ TEST(BridgeLifetime, ASecondBridgeRemovesItselfAndTheFirstKeepsItsQueue) {
   EXPECT_EQ(Bridge::instance(), f.bridge);
 }
 
-}  // namespace
+}  // namespace services_bridge_test

@@ -11,7 +11,7 @@
 #include "services_cross_support.h"
 
 namespace cross_test {
-namespace {
+namespace services_cross_promotion_test {
 
 using engine::PlayerPrefs;
 
@@ -313,5 +313,5 @@ TEST(CrossAdsBridge, ContainerScaleFollowsTheReferenceResolution) {
   EXPECT_FLOAT_EQ(loose->transform()->localScale().x, 1.f);
 }
 
-}  // namespace
+}  // namespace services_cross_promotion_test
 }  // namespace cross_test

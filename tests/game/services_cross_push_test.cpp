@@ -10,7 +10,7 @@
 #include "services_fixture.h"
 #include "tests/engine/net_push_server.h"
 
-namespace {
+namespace services_cross_push_test {
 
 using engine::platform::PushMessaging;
 using engine::platform::TaskFailure;
@@ -163,4 +163,4 @@ TEST(PushService, TaskCompletionLogsNestedFailuresFlattened) {
                                                     "SubscribeAsync completed"}));
 }
 
-}  // namespace
+}  // namespace services_cross_push_test

@@ -15,7 +15,7 @@
 #include "services_cross_support.h"
 
 namespace cross_test {
-namespace {
+namespace services_cross_remote_config_test {
 
 using engine::PlayerPrefs;
 using engine::platform::RemoteConfig;
@@ -228,5 +228,5 @@ TEST(RemoteConfigFetch, ASecondServiceControlRemovesItselfAndFetchesNothing) {
   EXPECT_EQ(servers.http.Count("/config"), 1);
 }
 
-}  // namespace
+}  // namespace services_cross_remote_config_test
 }  // namespace cross_test

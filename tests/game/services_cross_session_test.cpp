@@ -18,7 +18,7 @@
 extern char** environ;
 
 namespace cross_test {
-namespace {
+namespace services_cross_session_test {
 
 using screens_test::Screens;
 using screens_test::Snapshot;
@@ -189,5 +189,5 @@ TEST(CrossAdsScreens, AKillDuringADownloadLeavesNoVideoAndTheNextRunFetchesItWho
   EXPECT_EQ(engine::PlayerPrefs::GetInt("CROSS_TOTAL"), 1);
 }
 
-}  // namespace
+}  // namespace services_cross_session_test
 }  // namespace cross_test

@@ -12,7 +12,7 @@
 #include "tests/engine/net_push_server.h"
 #include "tests/support/game_run.h"
 
-namespace {
+namespace services_desktop_notify_test {
 
 std::string Slurp(const std::filesystem::path& f) {
   std::ifstream in(f);
@@ -92,4 +92,4 @@ TEST_F(DesktopNotify, AHeadlessRunOnlyLogsIt) {
   EXPECT_TRUE(bus.Calls().empty());
 }
 
-}  // namespace
+}  // namespace services_desktop_notify_test

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace services_dev_services_test {
 
 int FreePort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -63,4 +63,4 @@ TEST(DevServices, TheWrapperRunsTheCommandWithTheServicesUpAndStopsThem) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
+}  // namespace services_dev_services_test

@@ -8,7 +8,7 @@
 
 #include "app/prefs_command.h"
 
-namespace {
+namespace services_prefs_secrets_test {
 
 std::string RunProgram(const std::string& args) {
   auto out = std::filesystem::temp_directory_path() /
@@ -55,4 +55,4 @@ TEST(PrefsSecrets, ListMasksThemGetReadsThemSnapshotsHideThem) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
+}  // namespace services_prefs_secrets_test

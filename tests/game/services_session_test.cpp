@@ -15,7 +15,7 @@
 #include "tests/engine/platform_analytics_collector.h"
 #include "tests/support/game_run.h"
 
-namespace {
+namespace services_session_test {
 
 using testing_support::GameRun;
 
@@ -90,4 +90,4 @@ TEST(ServicesSession, ProgramSendsItsAnalyticsFromTheOutboxOnce) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
+}  // namespace services_session_test

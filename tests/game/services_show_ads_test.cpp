@@ -10,7 +10,7 @@
 #include "services/main_thread_queue.h"
 #include "services_fixture.h"
 
-namespace {
+namespace services_show_ads_test {
 
 using engine::platform::LocalAdBackend;
 using services_test::kUnit;
@@ -182,4 +182,4 @@ TEST(MainThreadQueueTest, StepsQueuedFromOtherThreadsRunOnceInOrderOnTheDraining
   for (auto id : threads) ASSERT_EQ(id, std::this_thread::get_id());
 }
 
-}  // namespace
+}  // namespace services_show_ads_test

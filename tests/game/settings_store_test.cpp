@@ -10,7 +10,7 @@
 #include "settings/section_settings.h"
 #include "tests/engine/error_lines.h"
 
-namespace {
+namespace settings_store_test {
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -100,9 +100,9 @@ TEST_F(SettingsStoreTest, ReadsGoToTheStoreAndIntegersAreStoredUnchanged) {
   EXPECT_EQ(SectionSettings::TotalLevel, 96);
 }
 
-}  // namespace
+}  // namespace settings_store_test
 
-namespace {
+namespace settings_store_test {
 
 TEST_F(SettingsStoreTest, StoredLevelsOutsideTheGameReadAsPlayableLevelsWithOneLine) {
   engine::ErrorLines errors;
@@ -146,4 +146,4 @@ TEST_F(SettingsStoreTest, ProgressKeysAreWrittenTogether) {
   EXPECT_TRUE(SectionSettings::IsWinAll());
 }
 
-}  // namespace
+}  // namespace settings_store_test

@@ -13,7 +13,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/resources.h"
 
-namespace {
+namespace solutions_all_levels_test {
 
 TEST(SolutionsOfEveryLevel, TheHintWinKeptAsACodeWinsAgain) {
   engine::log::SetStderrEnabled(false);
@@ -49,4 +49,4 @@ TEST(SolutionsOfEveryLevel, TheHintWinKeptAsACodeWinsAgain) {
   engine::log::SetStderrEnabled(true);
 }
 
-}  // namespace
+}  // namespace solutions_all_levels_test

@@ -12,7 +12,7 @@
 #include "settings/level_records.h"
 #include "tests/support/game_run.h"
 
-namespace {
+namespace solutions_test {
 
 namespace fs = std::filesystem;
 
@@ -210,9 +210,9 @@ TEST(SolutionCommand, ExportsTheKeptWinAndVerifiesIt) {
   EXPECT_THAT(none.err, ::testing::HasSubstr("no kept solution"));
 }
 
-}  // namespace
+}  // namespace solutions_test
 
-namespace {
+namespace solutions_test {
 
 TEST(ShowMyLine, ReplaysTheKeptStrokeAndWinsAgain) {
   testing_support::GameRun run;
@@ -240,4 +240,4 @@ TEST(ShowMyLine, ReplaysTheKeptStrokeAndWinsAgain) {
   EXPECT_EQ(LevelRecords::Solutions(3).size(), 1u) << "the replayed stroke is not kept twice";
 }
 
-}  // namespace
+}  // namespace solutions_test

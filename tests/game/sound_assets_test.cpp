@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace sound_assets_test {
 
 namespace fs = std::filesystem;
 
@@ -90,4 +90,4 @@ TEST(SoundAssetsTest, EveryShippedClipHasSignal) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-}  // namespace
+}  // namespace sound_assets_test

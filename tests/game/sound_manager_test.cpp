@@ -21,7 +21,7 @@
 #include "engine/time/scheduler.h"
 #include "settings/section_settings.h"
 
-namespace {
+namespace sound_manager_test {
 
 namespace fs = std::filesystem;
 using engine::AudioClip;
@@ -356,4 +356,4 @@ TEST_F(SoundManagerTest, SecondManagerDestroysItselfAndKeepsTheFirst) {
   EXPECT_EQ(SoundManager::instance.Get(), manager) << "survives a scene change";
 }
 
-}  // namespace
+}  // namespace sound_manager_test

@@ -7,7 +7,7 @@
 #include "ui/win_popup.h"
 
 namespace screens_test {
-namespace {
+namespace win_popup_fx_test {
 
 int LiveParticles(const WinPopup& popup) {
   int n = 0;
@@ -38,5 +38,5 @@ TEST(WinPopupFx, ConfettiOnceTheLevelIsInTheBoard) {
   EXPECT_EQ(LiveParticles(*popup), 0) << "none left once the popup has gone";
 }
 
-}  // namespace
+}  // namespace win_popup_fx_test
 }  // namespace screens_test

@@ -10,7 +10,7 @@
 
 #include "ui/share_note.h"
 
-namespace {
+namespace window_desktop_test {
 
 namespace fs = std::filesystem;
 
@@ -91,4 +91,4 @@ TEST(WindowDesktop, ShareWithoutAnApplicationSaysWhereThePictureIs) {
   fs::remove_all(dir);
 }
 
-}  // namespace
+}  // namespace window_desktop_test

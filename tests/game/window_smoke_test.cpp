@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-namespace {
+namespace window_smoke_test {
 
 TEST(WindowSmoke, XvfbRunDrawsAndScreenshotsTheGame) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
@@ -58,4 +58,4 @@ TEST(WindowSmoke, XvfbRunDrawsAndScreenshotsTheGame) {
   std::filesystem::remove_all(dir);
 }
 
-}  // namespace
+}  // namespace window_smoke_test
