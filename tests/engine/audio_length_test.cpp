@@ -15,7 +15,7 @@
 #include "engine/video/av_library.h"
 
 namespace engine {
-namespace {
+namespace audio_length_test {
 
 namespace fs = std::filesystem;
 
@@ -150,5 +150,5 @@ TEST_F(SoundLengthTest, HeadersTheReadersDoNotFollowGiveNoFigure) {
     EXPECT_FALSE(ReadSoundLength(File(name)).has_value()) << name;
 }
 
-}  // namespace
+}  // namespace audio_length_test
 }  // namespace engine

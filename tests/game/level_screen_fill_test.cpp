@@ -14,7 +14,7 @@
 #include "engine/render/renderer.h"
 #include "tests/support/game_run.h"
 
-namespace {
+namespace level_screen_fill_test {
 
 /// Share of the pixels of `area` that are the camera's background colour.
 double BackgroundShare(engine::Renderer& r, engine::Rect area, engine::Color bg) {
@@ -54,4 +54,4 @@ TEST(LevelScreenFill, GroundReachesTheEdgesOfNarrowAndWideScreens) {
   }
 }
 
-}  // namespace
+}  // namespace level_screen_fill_test

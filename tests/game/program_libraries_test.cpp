@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace program_libraries_test {
 
 /// The dynamic loader's report of the objects a headless run of `args` loads.
 std::string LoadedObjects(const std::string& args) {
@@ -40,4 +40,4 @@ TEST(ProgramLibraries, AHeadlessStartLoadsNoMediaNetworkOrMixerLibrary) {
     EXPECT_EQ(loaded.find(std::string("file=") + lib), std::string::npos) << lib;
 }
 
-}  // namespace
+}  // namespace program_libraries_test
