@@ -13,7 +13,7 @@
 #include "engine/scene/resources.h"
 
 namespace engine {
-namespace {
+namespace render_font_glyphs_test {
 
 /// The code points of UTF-8 text (the files are valid UTF-8: the loader reads them so).
 void AddCodePoints(const std::string& s, std::set<char32_t>& out) {
@@ -65,5 +65,5 @@ TEST(FontGlyphs, EveryCharacterTheGameShowsIsInEachBundledFont) {
   TTF_Quit();
 }
 
-}  // namespace
+}  // namespace render_font_glyphs_test
 }  // namespace engine

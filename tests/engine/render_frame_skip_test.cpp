@@ -21,7 +21,7 @@
 #include "render_test_support.h"
 
 namespace engine {
-namespace {
+namespace render_frame_skip_test {
 
 constexpr const char* kUi = R"({"objects":[{"id":"canvas",
   "components":[{"type":"Canvas"},{"type":"CanvasScaler"}],"children":[
@@ -183,5 +183,5 @@ TEST_F(FrameSkip, ScreenshotsAndTargetsDrawTheFrameAndItIsPresented) {
   EXPECT_GT(target->version(), before);
 }
 
-}  // namespace
+}  // namespace render_frame_skip_test
 }  // namespace engine

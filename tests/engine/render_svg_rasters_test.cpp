@@ -10,7 +10,7 @@
 #include "render_test_support.h"
 
 namespace engine {
-namespace {
+namespace render_svg_rasters_test {
 
 constexpr const char* kPicture = "art/tick.svg";
 
@@ -62,11 +62,11 @@ TEST(SvgRasters, AScalePopMakesAFewRastersAndEndsAsAStillPicture) {
   EXPECT_EQ(resting.Draw().rgb, still.rgb);
 }
 
-}  // namespace
+}  // namespace render_svg_rasters_test
 }  // namespace engine
 
 namespace engine {
-namespace {
+namespace render_svg_rasters_test {
 
 TEST(SvgRasters, APictureSeenAtTwoSizesInEveryFrameStandsStill) {
   Stage twice(Renderer::CreateHeadless(720, 1280));
@@ -81,5 +81,5 @@ TEST(SvgRasters, APictureSeenAtTwoSizesInEveryFrameStandsStill) {
   EXPECT_EQ(twice.renderer->svgRasterisations(), 2);
 }
 
-}  // namespace
+}  // namespace render_svg_rasters_test
 }  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/scene/resources.h"
 
 namespace engine {
-namespace {
+namespace render_svg_size_test {
 
 /// The size SDL_image rasterises the document to at its own scale; {-1, -1} when it fails.
 Vec2 RasterisedSize(const std::string& text) {
@@ -85,5 +85,5 @@ TEST(SvgSize, AttributesAgreeWithTheRasteriserOrAreLeftToIt) {
   EXPECT_FALSE(svg::ReadSize("<svg width=\"3\" height=\"3\"", &unused));
 }
 
-}  // namespace
+}  // namespace render_svg_size_test
 }  // namespace engine

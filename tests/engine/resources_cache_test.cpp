@@ -9,7 +9,7 @@
 #include "engine/scene/resources.h"
 
 namespace engine {
-namespace {
+namespace resources_cache_test {
 
 namespace fs = std::filesystem;
 
@@ -97,5 +97,5 @@ TEST_F(ResourcesCache, ReplacedDocumentStaysValidUntilUnloadAndGoneFileIsMissing
   EXPECT_EQ(Value("Doc"), 5);
 }
 
-}  // namespace
+}  // namespace resources_cache_test
 }  // namespace engine
