@@ -1,6 +1,7 @@
 // What a level shows as its goal is what happens: level 10's ball has to land in the basket
 // before the level is won (a track through the stars that leaves it lying elsewhere loses),
-// and level 15's balloon floats off once he lets go of it.
+// level 12's egg wins by landing in the nest, and level 15's balloon floats off once he lets
+// go of it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,8 +20,9 @@ namespace level_goals_test {
 
 struct Played {
   app::LevelRunResult result;
-  engine::Vec3 ball;  ///< where the ball was when the level was decided
+  engine::Vec3 ball;  ///< where the ball (or egg) was when the level was decided
   bool caught = false;
+  bool goalVerdict = false;  ///< the win came from a goal area, not from a time-out
 };
 
 std::unique_ptr<app::GameSession> Start(int level, const std::vector<engine::Vec2>& stroke,
@@ -40,15 +42,21 @@ std::unique_ptr<app::GameSession> Start(int level, const std::vector<engine::Vec
   return session;
 }
 
-Played PlayLevel10(const std::vector<engine::Vec2>& stroke, app::RunDirs& dirs) {
+Played PlayToGoal(int level, const char* prop, const std::vector<engine::Vec2>& stroke,
+                  app::RunDirs& dirs) {
   Played p;
-  auto session = Start(10, stroke, dirs);
+  auto session = Start(level, stroke, dirs);
   if (!session) return p;
   p.result = app::RunUntilDecided(*session, 12);
   engine::Scene& scene = session->runtime().scene();
-  if (engine::GameObject* ball = scene.Find("Ball")) p.ball = ball->transform()->position();
+  if (engine::GameObject* ball = scene.Find(prop)) p.ball = ball->transform()->position();
   if (auto* c = scene.FindObjectOfType<GoalCatch>()) p.caught = c->isReached;
+  if (Level* l = GameController::instance->currentLevel.Get()) p.goalVerdict = l->isTriggerWin;
   return p;
+}
+
+Played PlayLevel10(const std::vector<engine::Vec2>& stroke, app::RunDirs& dirs) {
+  return PlayToGoal(10, "Ball", stroke, dirs);
 }
 
 TEST(LevelGoals, Level10IsWonOnlyWithTheBallInTheBasket) {
@@ -72,6 +80,25 @@ TEST(LevelGoals, Level10IsWonOnlyWithTheBallInTheBasket) {
   EXPECT_STREQ(app::OutcomeName(hooked.result.outcome), "LOSE");
   EXPECT_FALSE(hooked.caught);
   EXPECT_GT(hooked.ball.y, -2.0f) << "the ball stays on the track";
+}
+
+// The bird lets the egg go 0.8 s after the stroke, and the script calls it a win 2.5 s after
+// the stroke whatever happened; the nest has to be reached in between, and it is the nest's
+// win area that decides.
+TEST(LevelGoals, Level12IsWonByTheEggLandingInTheNest) {
+  app::RunDirs dirs;
+  Played hint = PlayToGoal(12, "Egg", {}, dirs);
+  EXPECT_STREQ(app::OutcomeName(hint.result.outcome), "WIN");
+  EXPECT_TRUE(hint.goalVerdict) << "won by the nest, not by the time-out";
+  EXPECT_TRUE(hint.caught) << "the nest pops when the egg lands";
+  // The nest sits on the ledge at x 1.55; its bed is at about y -2.2.
+  EXPECT_NEAR(hint.ball.x, 1.55f, 0.65f);
+  EXPECT_NEAR(hint.ball.y, -1.95f, 0.35f);
+
+  // A slide that starts too far down the lane: the egg falls past it onto the spikes.
+  Played missed = PlayToGoal(12, "Egg", {{-0.35f, -0.35f}, {0.95f, -1.52f}}, dirs);
+  EXPECT_STREQ(app::OutcomeName(missed.result.outcome), "LOSE");
+  EXPECT_FALSE(missed.caught);
 }
 
 TEST(LevelGoals, Level15sBalloonFloatsOffWhenHeLetsGo) {

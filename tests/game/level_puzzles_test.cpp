@@ -60,6 +60,8 @@ TEST(LevelPuzzles, FormerNearMissWinsLose) {
        {"hint cut at the start", "hint cut at the end", "hint shifted x+0.5",
         "hint shifted x-0.5"}},
       {10, {"hint shifted x+0.5"}},  // the ball came to rest short of the basket
+      // The egg hung on the stroke until the time-out; now the lane to the nest is narrow.
+      {12, {"hint shifted x-0.5", "hint shifted y+0.5", "hint shifted y-0.5"}},
       // The outer gold stars sit at the edges of the box the line falls through.
       {17, {"hint cut at the start", "hint cut at the end", "hint shifted y-0.5"}},
   };
