@@ -53,9 +53,13 @@ bool InputScript::Validate(const json& j, std::string& kind, std::string* why) c
   };
   if (!j.is_object()) return fail("each line must be a JSON object");
   if (!IsNumber(j, "t") || j["t"].get<double>() < 0) return fail("\"t\" must be a time >= 0");
-  for (const char* key : {"x", "y", "wx", "wy"})
-    if (IsNumber(j, key) && !IsCoordinate(j[key]))
+  for (const char* key : {"x", "y", "wx", "wy"}) {
+    if (!j.contains(key)) continue;
+    // A point is read from whichever pair is there, so no coordinate may be anything else.
+    if (!j[key].is_number()) return fail(std::string("\"") + key + "\" must be a number");
+    if (!IsCoordinate(j[key]))
       return fail(std::string("\"") + key + "\" must lie within -1e6 to 1e6");
+  }
   for (auto& [k, v] : j.items()) {
     if (k == "t") continue;
     bool known = false;

@@ -27,6 +27,9 @@ TEST(InputScript, RejectsBadLinesWithFileAndLineNumber) {
       {"{\"t\":0,\"pointer\":\"down\",\"x\":1e39,\"y\":2}", "\"x\" must lie within"},
       {"{\"t\":0,\"pointer\":\"down\",\"wx\":0,\"wy\":-1e7}", "\"wy\" must lie within"},
       {"{\"t\":0,\"stroke\":[[0,0],[1e30,0]]}", "stroke points must lie within"},
+      // Found by the fuzzer: a world point beside a screen x and a y that is not a number.
+      {"{\"t\":0,\"pointer\":\"down\",\"x\":540,\"y\":\"move\",\"wx\":0.5,\"wy\":-1}",
+       "\"y\" must be a number"},
       {"{\"t\":0,\"fingers\":4294967297}", "\"fingers\" must be a count"},
   };
   for (const Case& c : cases) {
