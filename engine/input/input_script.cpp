@@ -161,7 +161,9 @@ Vec2 InputScript::StrokePoint(Vec2 p) const {
 }
 
 Vec2 InputScript::ToScreen(const json& line) const {
-  if (line.contains("x")) return {line["x"].get<float>(), line["y"].get<float>()};
+  // Validate let through exactly one whole pair; a lone x or y beside a world point is unused.
+  if (line.contains("x") && line.contains("y"))
+    return {line["x"].get<float>(), line["y"].get<float>()};
   Vec2 w{line["wx"].get<float>(), line["wy"].get<float>()};
   return worldToScreen_ ? worldToScreen_(w) : w;
 }

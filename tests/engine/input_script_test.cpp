@@ -89,6 +89,23 @@ TEST(InputScript, StrokePressesMovesOncePerFrameAndReleases) {
   EXPECT_TRUE(r.script.finished());
 }
 
+TEST(InputScript, APointerLineUsesItsWholePair) {
+  // Found by the fuzzer: a lone x beside a world point once made the line read a missing y.
+  ScriptRun r;
+  r.script.SetWorldToScreen([](Vec2 w) { return Vec2{w.x * 100, -w.y * 100}; });
+  std::string err;
+  ASSERT_TRUE(
+      r.script.Parse("{\"t\":0,\"pointer\":\"down\",\"x\":540,\"wx\":0.5,\"wy\":-1}\n"
+                     "{\"t\":0.1,\"pointer\":\"up\",\"x\":7,\"y\":9,\"wy\":3}",
+                     "s", &err))
+      << err;
+  r.Frames(10);
+  EXPECT_TRUE(r.frames[0].down);
+  EXPECT_EQ(r.frames[0].position, (Vec2{50, 100}));
+  EXPECT_TRUE(r.frames[6].up);
+  EXPECT_EQ(r.frames[6].position, (Vec2{7, 9}));
+}
+
 TEST(InputScript, HandlersAndNamedStrokes) {
   ScriptRun r;
   std::vector<std::string> taps;
