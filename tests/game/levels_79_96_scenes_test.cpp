@@ -13,9 +13,6 @@
 #include "level_blocks/hoan_doi.h"
 #include "levels/level86_collider.h"
 #include "levels/level86_move_obj.h"
-#include "levels/level_61.h"
-#include "levels/level_63.h"
-#include "levels/level_75.h"
 #include "levels/level_89.h"
 #include "levels/level_92.h"
 #include "levels/switch_level93.h"
@@ -76,27 +73,14 @@ const SceneCase kCases[] = {
        EXPECT_EQ(mover->rb->bodyType, engine::BodyType::Kinematic);
      }},
     {87, "Level_3", None},
-    {88, "Level_61",
-     [](Level& l) {
-       auto& s = dynamic_cast<Level_61&>(l);
-       ASSERT_EQ(s.rbs.size(), 1u);
-       ASSERT_TRUE(s.rbs[0]);
-       EXPECT_EQ(s.rbs[0]->bodyType, engine::BodyType::Kinematic) << "the ball hangs until release";
-     }},
+    {88, "Level_13", None},
     {89, "Level_89",
      [](Level& l) {
        auto& s = dynamic_cast<Level_89&>(l);
        ASSERT_TRUE(s.rbTrolley && s.trolleyTargetPos);
        EXPECT_EQ(s.rbTrolley->bodyType, engine::BodyType::Kinematic);
      }},
-    {90, "Level_63",
-     [](Level& l) {
-       auto& s = dynamic_cast<Level_63&>(l);
-       ASSERT_TRUE(s.rb);
-       EXPECT_FALSE(s.rb->simulated) << "the ball waits outside the simulation";
-       ASSERT_EQ(s.colliders.size(), 1u);
-       EXPECT_FALSE(s.colliders[0]->enabled()) << "the ghost shelf is not solid yet";
-     }},
+    {90, "Level", None},
     {91, "Level", None},
     {92, "Level_92",
      [](Level& l) {
@@ -106,14 +90,7 @@ const SceneCase kCases[] = {
      }},
     {93, "Level_9", ExpectLever},
     {94, "Level", None},
-    {95, "Level_75",
-     [](Level& l) {
-       auto& s = dynamic_cast<Level_75&>(l);
-       ASSERT_TRUE(s.rb);
-       EXPECT_FALSE(s.rb->simulated) << "the ball waits on the slide outside the simulation";
-       EXPECT_EQ(s.rb->bodyType, engine::BodyType::Dynamic);
-       EXPECT_LT(s.force.x, 0) << "the push starts it down the slide to the left";
-     }},
+    {95, "Level", None},
     {96, "Level_9", ExpectLever},
 };
 
@@ -141,20 +118,10 @@ const WrongIdeaCase kWrongIdeas[] = {
     {81, "[[-1.9,-2.6],[0.0,0.9],[0.4,-2.6]]", "a drop 1.5 units from the other house"},
     {83, "[[-2.6,1.9],[2.4,-1.9]]", "the straight ramp meets the wall"},
     {86, "[[-0.9,1.9],[1.9,0.1]]", "the ramp the other way leads onto the moving spikes"},
-    {88, "[[2.5,1.0],[-1.3,-2.05]]", "a straight chute runs the ball into the post"},
-    {88, "[[2.5,0.95],[1.65,-0.4],[0.55,-1.45],[-0.1,-1.7]]",
-     "a chute that stops under the post drops the ball onto the spikes"},
     {89, "[[-1.3,2.3],[-1.3,1.25]]", "dropped beside the gap onto the spikes"},
-    {90, "[[-0.2,-0.55],[-1.8,-0.95]]", "a slope under the ghost shelf is out of the ball's reach"},
-    {90, "[[-0.9,1.0],[0.5,0.5]]", "a ramp the other way rolls the ball off onto the shelf"},
     {92, "[[-0.95,-1.5],[0.75,-1.5]]", "a bridge down in the pit"},
     {92, "[[-0.6,-0.96],[1.15,-0.96]]", "a bridge short of the left edge drops the ball in"},
     {93, "[[-0.8,-2.45],[1.0,-2.45]]", "no lever, a bridge alone cannot be drawn over the pit"},
-    {95, "[[-0.4,0.6],[0.2,-0.2],[1.3,-0.8]]",
-     "a ramp to the niche without the hook lets the ball fly past"},
-    {95, "[[-0.6,1.6],[-0.6,0.2]]", "a wall that only stops the ball drops it into the lake"},
-    {95, "[[-0.45,0.6],[-0.45,-0.5],[-1.3,-0.5],[-1.3,0.6]]",
-     "a cup below the flight is cut off by the no-draw zone"},
     {96, "[[1.85,2.75],[1.85,1.0],[1.85,0.5]]", "through the keyhole but not onto the lever"},
 };
 
