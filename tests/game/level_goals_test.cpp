@@ -26,12 +26,12 @@ struct Played {
 };
 
 std::unique_ptr<app::GameSession> Start(int level, const std::vector<engine::Vec2>& stroke,
-                                        app::RunDirs& dirs) {
+                                        app::RunDirs& dirs, double duration = 0.6) {
   std::string error;
   auto session = app::StartSessionAt(level, dirs.Next(), 1, {}, &error);
   EXPECT_TRUE(session) << error;
   if (!session) return session;
-  nlohmann::json line = {{"t", 0.5}, {"duration", 0.6}};
+  nlohmann::json line = {{"t", 0.5}, {"duration", duration}};
   if (stroke.empty()) {
     line["stroke"] = "hint";
   } else {
@@ -43,9 +43,9 @@ std::unique_ptr<app::GameSession> Start(int level, const std::vector<engine::Vec
 }
 
 Played PlayToGoal(int level, const char* prop, const std::vector<engine::Vec2>& stroke,
-                  app::RunDirs& dirs) {
+                  app::RunDirs& dirs, double duration = 0.6) {
   Played p;
-  auto session = Start(level, stroke, dirs);
+  auto session = Start(level, stroke, dirs, duration);
   if (!session) return p;
   p.result = app::RunUntilDecided(*session, 12);
   engine::Scene& scene = session->runtime().scene();
@@ -99,6 +99,32 @@ TEST(LevelGoals, Level12IsWonByTheEggLandingInTheNest) {
   Played missed = PlayToGoal(12, "Egg", {{-0.35f, -0.35f}, {0.95f, -1.52f}}, dirs);
   EXPECT_STREQ(app::OutcomeName(missed.result.outcome), "LOSE");
   EXPECT_FALSE(missed.caught);
+}
+
+// Only a stroke through both stars is frozen at the bird's 0.8 s; anything shorter keeps
+// falling and the egg follows it onto the spikes. A dab or cup that caught the egg in the
+// lane and held it until the time-out used to win without the nest.
+TEST(LevelGoals, Level12ShortCatchesUnderTheEggLose) {
+  struct Catch {
+    const char* name;
+    std::vector<engine::Vec2> stroke;
+    double duration;
+  };
+  const Catch catches[] = {
+      {"flat dab under the egg", {{-1.3f, 0.65f}, {-0.9f, 0.65f}}, 0.3},
+      {"flat dab lower in the lane", {{-1.35f, 0.3f}, {-0.85f, 0.3f}}, 0.3},
+      {"wider dab", {{-1.5f, 0.5f}, {-0.8f, 0.5f}}, 0.6},
+      {"tilted dab", {{-1.5f, 0.45f}, {-0.7f, 0.3f}}, 0.3},
+      {"cup under the egg", {{-1.4f, 0.7f}, {-1.3f, 0.4f}, {-0.9f, 0.4f}, {-0.8f, 0.7f}}, 0.6},
+      {"upper half of the slide", {{-1.55f, 0.72f}, {-0.3f, -0.4f}}, 0.6},
+  };
+  app::RunDirs dirs;
+  for (const Catch& c : catches) {
+    SCOPED_TRACE(c.name);
+    Played p = PlayToGoal(12, "Egg", c.stroke, dirs, c.duration);
+    EXPECT_STREQ(app::OutcomeName(p.result.outcome), "LOSE");
+    EXPECT_FALSE(p.caught);
+  }
 }
 
 TEST(LevelGoals, Level15sBalloonFloatsOffWhenHeLetsGo) {
