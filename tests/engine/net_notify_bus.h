@@ -131,10 +131,11 @@ class NotificationBus {
       reply = dbus_message_new_method_return(m);
       dbus_message_append_args(reply, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
     } else if (dbus_message_is_method_call(m, kIface, "GetServerInformation")) {
-      const char *name = "test-listener", *vendor = "zentrovo-tests", *version = "1", *spec = "1.2";
+      const char *name = "test-listener", *vendor = "zentrovo-tests", *version = "1",
+                 *protocolVersion = "1.2";
       reply = dbus_message_new_method_return(m);
       dbus_message_append_args(reply, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &vendor,
-                               DBUS_TYPE_STRING, &version, DBUS_TYPE_STRING, &spec,
+                               DBUS_TYPE_STRING, &version, DBUS_TYPE_STRING, &protocolVersion,
                                DBUS_TYPE_INVALID);
     } else if (dbus_message_is_method_call(m, kIface, "GetCapabilities")) {
       const char* caps[] = {"body", "body-markup"};

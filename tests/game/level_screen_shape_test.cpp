@@ -16,7 +16,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_run.h"
 
-namespace level_screen_aspect_test {
+namespace level_screen_shape_test {
 
 struct Screen {
   int w, h;
@@ -29,7 +29,7 @@ testing_support::FixtureAssets Fixture() {
       {{1, testing_support::FixtureLevel(true)}, {2, testing_support::FixtureLevel(false)}});
 }
 
-TEST(LevelScreenAspect, DrawnBodyLandsWhereDrawnOnEveryScreen) {
+TEST(LevelScreenShape, DrawnBodyLandsWhereDrawnOnEveryScreen) {
   auto assets = Fixture();
   for (const Screen& s : kScreens) {
     testing_support::GameRun run;
@@ -50,7 +50,7 @@ TEST(LevelScreenAspect, DrawnBodyLandsWhereDrawnOnEveryScreen) {
   }
 }
 
-TEST(LevelScreenAspect, AutoplayPlaysOnTheScreenItIsGiven) {
+TEST(LevelScreenShape, AutoplayPlaysOnTheScreenItIsGiven) {
   auto assets = Fixture();
   for (const Screen& s : kScreens) {
     std::string screen = std::to_string(s.w) + "x" + std::to_string(s.h);
@@ -68,7 +68,7 @@ TEST(LevelScreenAspect, AutoplayPlaysOnTheScreenItIsGiven) {
   }
 }
 
-TEST(LevelScreenAspect, EveryLevelSceneKeepsItsStrokesAtWorldScale) {
+TEST(LevelScreenShape, EveryLevelSceneKeepsItsStrokesAtWorldScale) {
   engine::Screen::SetSize(1080, 2400);
   int checked = 0;
   for (int n = 1; n <= 96; ++n) {
@@ -88,4 +88,4 @@ TEST(LevelScreenAspect, EveryLevelSceneKeepsItsStrokesAtWorldScale) {
   EXPECT_GT(checked, 0);
 }
 
-}  // namespace level_screen_aspect_test
+}  // namespace level_screen_shape_test
