@@ -41,13 +41,7 @@ static void BM_LoadLevelToNextFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevelToNextFrame)
     ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("median",
-                        [](const std::vector<double>& v) {
-                          std::vector<double> c = v;
-                          std::sort(c.begin(), c.end());
-                          return c[c.size() / 2];
-                        })
-    ->Repetitions(5);
+    ->Repetitions(5);  // the report's _median line is the figure
 
 // The same with every parsed document dropped first: the first load of a level in a process,
 // which reads and parses its file and prefabs.
@@ -64,13 +58,7 @@ static void BM_LoadLevelToNextFrameFilesUnread(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevelToNextFrameFilesUnread)
     ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("median",
-                        [](const std::vector<double>& v) {
-                          std::vector<double> c = v;
-                          std::sort(c.begin(), c.end());
-                          return c[c.size() / 2];
-                        })
-    ->Repetitions(5);
+    ->Repetitions(5);  // the report's _median line is the figure
 
 static void BM_MouseEnterOn650PointStroke(benchmark::State& state) {
   auto s = Session();

@@ -12,6 +12,7 @@
 
 #include "engine/platform/push_messaging.h"
 #include "tests/engine/net_push_server.h"
+#include "tests/support/loopback_port.h"
 
 namespace engine::platform {
 namespace net_push_stream_test {
@@ -35,15 +36,7 @@ PushMessaging::Settings Fast(std::string server) {
 }
 
 std::string RefusedUrl() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);  // nobody listens there now
-  return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  return "http://127.0.0.1:" + std::to_string(testing_support::FreeLoopbackPort());
 }
 
 TEST(PushMessage, StreamEventsMapOntoTheReceivedRecord) {

@@ -19,6 +19,7 @@
 #include "engine/net/web_request.h"
 #include "engine/net/web_requests.h"
 #include "tests/engine/temp_dir.h"
+#include "tests/support/loopback_port.h"
 
 namespace engine {
 namespace net_web_request_test {
@@ -94,22 +95,10 @@ class LocalServer {
 /// A local port that refuses connections: bound, never listening.
 class ClosedPort {
  public:
-  ClosedPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-  }
-  ~ClosedPort() { close(fd_); }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x"; }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_.Port()) + "/x"; }
 
  private:
-  int fd_;
-  int port_;
+  testing_support::ClosedLoopbackPort port_;
 };
 
 std::string ReadFile(const std::string& path) {

@@ -17,22 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/loopback_port.h"
+
 namespace test {
 
 class Collector {
  public:
-  Collector() {
-    // A free port that nobody listens on until Start: connections to it are refused.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    port_ = ntohs(addr.sin_port);
-    ::close(fd);
-  }
+  // A free port that nobody listens on until Start: connections to it are refused.
+  Collector() : port_(testing_support::FreeLoopbackPort()) {}
   ~Collector() { Stop(); }
 
   void Start() {

@@ -13,6 +13,7 @@
 #include "engine/platform/remote_config.h"
 #include "services/service_control.h"
 #include "services_cross_support.h"
+#include "tests/support/loopback_port.h"
 
 namespace cross_test {
 namespace services_cross_remote_config_test {
@@ -25,22 +26,10 @@ constexpr const char* kConfig = R"({"adduration":"30","ad_inhouse":"7-V-G-Seven"
 /// A port that refuses connections: bound, never listening.
 class ClosedPort {
  public:
-  ClosedPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-  }
-  ~ClosedPort() { close(fd_); }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_.Port()) + "/config"; }
 
  private:
-  int fd_;
-  int port_;
+  testing_support::ClosedLoopbackPort port_;
 };
 
 void AddRoutes(httplib::Server& s, std::mutex& m, std::condition_variable& cv, bool& released) {

@@ -10,19 +10,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/loopback_port.h"
+
 namespace services_dev_services_test {
 
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
+int FreePort() { return testing_support::FreeLoopbackPort(); }
 
 bool Answers(int port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
