@@ -13,6 +13,7 @@
 #include "level_blocks/hoan_doi.h"
 #include "levels/level86_collider.h"
 #include "levels/level86_move_obj.h"
+#include "levels/level_78.h"
 #include "levels/level_89.h"
 #include "levels/level_92.h"
 #include "levels/switch_level93.h"
@@ -46,6 +47,20 @@ void ExpectLever(Level& l) {
   EXPECT_EQ(l.listLevelTrigger.size(), 1u) << "the freeze check waits for the lever";
 }
 
+/// The seesaw of level 88: the plank and both riders stay still until the stroke is released,
+/// and the plank counts as a character, so its end touching the spikes loses.
+void ExpectSeesaw(Level& l) {
+  auto& s = dynamic_cast<Level_78&>(l);
+  ASSERT_EQ(s.rbs.size(), 3u);
+  for (const auto& rb : s.rbs) {
+    ASSERT_TRUE(rb);
+    EXPECT_EQ(rb->bodyType, engine::BodyType::Kinematic) << rb->gameObject()->name;
+    EXPECT_EQ(rb->gameObject()->tag, "nc") << rb->gameObject()->name;
+  }
+  EXPECT_TRUE(s.isAction);
+  EXPECT_GT(s.timeFreeAll, 2.5f) << "a frozen stroke would hold the plank up by itself";
+}
+
 const SceneCase kCases[] = {
     {79, "Level_79", None},
     {80, "Level_80", None},
@@ -73,7 +88,7 @@ const SceneCase kCases[] = {
        EXPECT_EQ(mover->rb->bodyType, engine::BodyType::Kinematic);
      }},
     {87, "Level_3", None},
-    {88, "Level_13", None},
+    {88, "Level_78", ExpectSeesaw},
     {89, "Level_89",
      [](Level& l) {
        auto& s = dynamic_cast<Level_89&>(l);
@@ -118,6 +133,16 @@ const WrongIdeaCase kWrongIdeas[] = {
     {81, "[[-1.9,-2.6],[0.0,0.9],[0.4,-2.6]]", "a drop 1.5 units from the other house"},
     {83, "[[-2.6,1.9],[2.4,-1.9]]", "the straight ramp meets the wall"},
     {86, "[[-0.9,1.9],[1.9,0.1]]", "the ramp the other way leads onto the moving spikes"},
+    {88, "[[1.75,-1.22],[2.4,-1.22],[2.4,-1.1],[1.75,-1.1],[1.75,-0.98],[2.4,-0.98]]",
+     "too little weight at the light end: the bear's side goes down"},
+    {88,
+     "[[0.1,-1.22],[0.8,-1.22],[0.8,-1.1],[0.1,-1.1],[0.1,-0.98],[0.8,-0.98],[0.8,-0.86],"
+     "[0.1,-0.86],[0.1,-0.74],[0.8,-0.74],[0.8,-0.62],[0.1,-0.62],[0.1,-0.5],[0.8,-0.5]]",
+     "the weight of the hint, but near the middle"},
+    {88,
+     "[[1.75,0.6],[2.4,0.6],[2.4,0.72],[1.75,0.72],[1.75,0.84],[2.4,0.84],[2.4,0.96],"
+     "[1.75,0.96],[1.75,1.08],[2.4,1.08],[2.4,1.2],[1.75,1.2],[1.75,1.32],[2.4,1.32]]",
+     "the weight dropped from high stays on the shelf"},
     {89, "[[-1.3,2.3],[-1.3,1.25]]", "dropped beside the gap onto the spikes"},
     {92, "[[-0.95,-1.5],[0.75,-1.5]]", "a bridge down in the pit"},
     {92, "[[-0.6,-0.96],[1.15,-0.96]]", "a bridge short of the left edge drops the ball in"},
