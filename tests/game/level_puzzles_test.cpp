@@ -30,6 +30,7 @@ TEST(LevelPuzzles, HintWinsAndFormerLazyWinsLose) {
       {3, {"across y+2.0", "arch", "across y+1.5"}},
       {5, {"dab", "vertical x-0.6", "across y-2.4", "circle around hero"}},
       {7, {"across y-0.2", "diagonal down", "U", "wall in front of hero", "roof over hero"}},
+      {9, {"diagonal up"}},  // leaning on the higher ledge, its foot stands off the ground
       {11, {"dab", "across y-0.2", "U", "wall in front of hero", "circle around hero"}},
       {12, {"across y-1.3", "U", "circle around hero", "diagonal up"}},
       {14, {"across y+0.9", "across y-1.3", "U", "arch"}},
