@@ -36,7 +36,9 @@ TEST(LevelPuzzles, HintWinsAndFormerLazyWinsLose) {
       {14, {"across y+0.9", "across y-1.3", "U", "arch"}},
       {16, {"across y-2.4", "vertical x+0.6", "arch", "circle around hero"}},
       {19, {"diagonal up", "arch", "circle around hero"}},
-      {20, {"wall in front of hero", "vertical x-1.8", "U", "arch", "circle around hero"}},
+      {20,
+       {"wall in front of hero", "vertical x-1.8", "U", "arch", "circle around hero",
+        "diagonal down"}},
   };
   app::RunDirs dirs;
   for (const PuzzleCase& c : cases) {
@@ -68,6 +70,9 @@ TEST(LevelPuzzles, FormerNearMissWinsLose) {
       {17,
        {"hint cut at the start", "hint cut at the end", "hint shifted y-0.5",
         "hint shifted y+0.5"}},
+      // The stars sit at both ends of the ramp, by the pipe and under the bell: a ramp cut
+      // short or laid off to one side misses one, and the bell then does not stop him.
+      {20, {"hint cut at the end", "hint shifted x-0.5", "hint shifted y-0.5"}},
   };
   app::RunDirs dirs;
   for (const PuzzleCase& c : cases) {
