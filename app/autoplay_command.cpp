@@ -46,15 +46,14 @@ int RunAutoplay(const ProgramOptions& o) {
     if (again.outcome != first.outcome || again.time != first.time)
       problems.push_back("second run differs (" + Describe(again) + ")");
 
-    std::vector<engine::Vec2> corner = EmptyCornerStroke(level, dirs.Next(), screen);
-    std::string cornerText = "no empty corner";
-    if (corner.empty()) {
+    StrokePlan corner;
+    corner.inEmptyCorner = true;
+    corner.duration = 0.2;
+    LevelRunResult lose = RunLevelOnce(level, corner, dirs.Next(), o.seed, kRunLimit, screen);
+    std::string cornerText = kNoEmptyCorner;
+    if (lose.outcome == LevelRunResult::Outcome::Error && lose.error == kNoEmptyCorner) {
       problems.push_back("no empty corner for a losing stroke");
     } else {
-      StrokePlan c;
-      c.points = corner;
-      c.duration = 0.2;
-      LevelRunResult lose = RunLevelOnce(level, c, dirs.Next(), o.seed, kRunLimit, screen);
       cornerText = Describe(lose);
       if (lose.outcome != LevelRunResult::Outcome::Lose)
         problems.push_back("corner stroke gives " + cornerText);

@@ -42,6 +42,25 @@ std::vector<engine::Vec2> DotsOf(const Level& level) {
   return pts;
 }
 
+std::vector<engine::Vec2> EmptyCornerOf(GameSession& session, RunScreen screen) {
+  engine::PhysicsWorld& world = engine::PhysicsWorld::Of(session.runtime().scene());
+  // Just inside the left and right edges of the view, or of the 9:16 band on a wider screen.
+  const float in = std::min(5.f * screen.width / screen.height, 5 * 0.5625f) - 0.26f;
+  const float out = in - 0.5f;
+  const std::vector<std::pair<engine::Vec2, engine::Vec2>> candidates = {
+      {{-in, 3.3f}, {-out, 3.3f}}, {{out, 3.3f}, {in, 3.3f}},     {{-in, 2.6f}, {-out, 2.6f}},
+      {{out, 2.6f}, {in, 2.6f}},   {{-in, -1.0f}, {-out, -1.0f}}, {{out, -1.0f}, {in, -1.0f}}};
+  for (auto [a, b] : candidates) {
+    // Free when nothing lies on the stroke or within 0.4 units above and below it.
+    bool free = true;
+    for (float dy : {-0.4f, -0.2f, 0.f, 0.2f, 0.4f})
+      if (!world.LineCastAll(a + engine::Vec2{0, dy}, b + engine::Vec2{0, dy}, ~0u).empty())
+        free = false;
+    if (free) return {a, b};
+  }
+  return {};
+}
+
 }  // namespace
 
 RunDirs::RunDirs() {
@@ -107,7 +126,14 @@ LevelRunResult RunLevelOnce(int level, const StrokePlan& plan, const std::string
     result.error = "level " + std::to_string(level) + " did not load";
     return result;
   }
-  std::vector<engine::Vec2> pts = plan.points.empty() ? DotsOf(*lvl) : plan.points;
+  std::vector<engine::Vec2> pts = plan.inEmptyCorner    ? EmptyCornerOf(*session, screen)
+                                  : plan.points.empty() ? DotsOf(*lvl)
+                                                        : plan.points;
+  if (pts.empty() && plan.inEmptyCorner) {
+    result.outcome = LevelRunResult::Outcome::Error;
+    result.error = kNoEmptyCorner;
+    return result;
+  }
   if (pts.empty()) {
     result.outcome = LevelRunResult::Outcome::Error;
     result.error = "no hint dots";
@@ -157,29 +183,6 @@ std::vector<engine::Vec2> HintPath(int level, const std::string& dataDir, RunScr
   auto session = StartSessionAt(level, dataDir, 1, screen, &error);
   Level* lvl = session ? CurrentLevel() : nullptr;
   return lvl ? DotsOf(*lvl) : std::vector<engine::Vec2>{};
-}
-
-std::vector<engine::Vec2> EmptyCornerStroke(int level, const std::string& dataDir,
-                                            RunScreen screen) {
-  std::string error;
-  auto session = StartSessionAt(level, dataDir, 1, screen, &error);
-  if (!session || !CurrentLevel()) return {};
-  engine::PhysicsWorld& world = engine::PhysicsWorld::Of(session->runtime().scene());
-  // Just inside the left and right edges of the view, or of the 9:16 band on a wider screen.
-  const float in = std::min(5.f * screen.width / screen.height, 5 * 0.5625f) - 0.26f;
-  const float out = in - 0.5f;
-  const std::vector<std::pair<engine::Vec2, engine::Vec2>> candidates = {
-      {{-in, 3.3f}, {-out, 3.3f}}, {{out, 3.3f}, {in, 3.3f}},     {{-in, 2.6f}, {-out, 2.6f}},
-      {{out, 2.6f}, {in, 2.6f}},   {{-in, -1.0f}, {-out, -1.0f}}, {{out, -1.0f}, {in, -1.0f}}};
-  for (auto [a, b] : candidates) {
-    // Free when nothing lies on the stroke or within 0.4 units above and below it.
-    bool free = true;
-    for (float dy : {-0.4f, -0.2f, 0.f, 0.2f, 0.4f})
-      if (!world.LineCastAll(a + engine::Vec2{0, dy}, b + engine::Vec2{0, dy}, ~0u).empty())
-        free = false;
-    if (free) return {a, b};
-  }
-  return {};
 }
 
 namespace {

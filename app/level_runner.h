@@ -42,7 +42,12 @@ struct StrokePlan {
   engine::Vec2 shift;                ///< added to every point
   double start = 0.5;                ///< seconds after the start of the run
   double duration = 0.6;             ///< seconds of drawing
+  /// Draws instead a short stroke in a corner of the view where nothing of the started level
+  /// blocks or triggers; a level without one gives an error result saying kNoEmptyCorner.
+  bool inEmptyCorner = false;
 };
+
+inline constexpr const char* kNoEmptyCorner = "no empty corner";
 
 /// Game seconds a probe's run may take to be decided.
 inline constexpr double kRunLimit = 12;
@@ -54,10 +59,6 @@ LevelRunResult RunLevelOnce(int level, const StrokePlan& plan, const std::string
 
 /// The hint path of a level (its hint dots in list order), read from a fresh load.
 std::vector<engine::Vec2> HintPath(int level, const std::string& dataDir, RunScreen screen = {});
-
-/// A short stroke in a corner of the view where nothing blocks or triggers, or empty.
-std::vector<engine::Vec2> EmptyCornerStroke(int level, const std::string& dataDir,
-                                            RunScreen screen = {});
 
 /// What a player sees of a level before drawing, read from a fresh load, in world units.
 struct LevelLayout {

@@ -15,6 +15,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  GameObject::TouchActivation();
   if (!gameObject_ || !awoken_ || destroyed_ || !gameObject_->activeInHierarchy()) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;

@@ -20,15 +20,23 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
+  if (activeCheckedAt_ == activationEpoch_) return activeCached_;
+  bool active = true;
   for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+    if (!o->activeSelf_) {
+      active = false;
+      break;
+    }
+  activeCached_ = active;
+  activeCheckedAt_ = activationEpoch_;
+  return active;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  TouchActivation();
   bool now = activeInHierarchy();
   if (!scene_ || constructing_) return;
   if (was && !now) scene_->DeactivateTree(this);
@@ -43,6 +51,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     scene_->Register(raw);
     if (!constructing_ && activeInHierarchy()) {
       raw->awoken_ = true;
+      TouchActivation();
       raw->Awake();
       if (raw->enabled_ && !raw->enableCalled_ && !raw->destroyed_ && activeInHierarchy()) {
         raw->enableCalled_ = true;

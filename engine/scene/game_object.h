@@ -1,5 +1,6 @@
 #pragma once
 // Game objects: a named, tagged node of the scene tree that carries components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ class GameObject final : public Object {
   /// Destruction requested (removed at the end of the frame).
   bool isDestroying() const { return destroying_; }
 
+  /// Counts every change that can alter whether an object is active in its hierarchy or
+  /// whether a component may start (activation, enabling, reparenting, a new or awakened
+  /// component): what the frame loops derive from those states stays valid while it holds.
+  static uint64_t activationEpoch() { return activationEpoch_; }
+  static void TouchActivation() { ++activationEpoch_; }
+
  private:
   friend class Scene;
   friend class Transform;
@@ -98,6 +105,10 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool destroying_ = false;
   bool constructing_ = false;  // inside Instantiate or a load: callbacks wait
+  // activeInHierarchy as of activeCheckedAt_ (an activation epoch).
+  mutable uint64_t activeCheckedAt_ = ~uint64_t{0};
+  mutable bool activeCached_ = false;
+  static inline uint64_t activationEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -60,6 +60,7 @@ void Scene::Register(Component* c) {
   c->slot_ = components_.size();
   components_.push_back(c);
   pendingStart_.emplace_back(c);
+  GameObject::TouchActivation();
 }
 
 void Scene::Unregister(Component* c) {
@@ -76,6 +77,7 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* o) {
       std::unique_ptr<GameObject> owned = std::move(*it);
       list.erase(it);
       o->parent_ = nullptr;
+      GameObject::TouchActivation();
       return owned;
     }
   return nullptr;
@@ -88,6 +90,7 @@ void Scene::AttachTo(std::unique_ptr<GameObject> o, GameObject* parent, int inde
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == raw) parent = nullptr;
   raw->parent_ = parent;
+  GameObject::TouchActivation();
   auto& list = parent ? parent->children_ : roots_;
   if (index < 0 || index > static_cast<int>(list.size()))
     list.push_back(std::move(o));
@@ -115,6 +118,7 @@ void Scene::ActivateTree(GameObject* root) {
       if (!c || c->destroyed_ || !o->activeInHierarchy()) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
+        GameObject::TouchActivation();
         c->Awake();
       }
       c = ch.Get();
@@ -153,6 +157,7 @@ GameObject* Scene::CopyTree(const GameObject* original, RemapTable& remap,
   raw->tag = original->tag;
   raw->layer = original->layer;
   raw->activeSelf_ = original->activeSelf_;
+  GameObject::TouchActivation();
   Transform* st = original->transform();
   raw->transform_->localPosition_ = st->localPosition_;
   raw->transform_->localRotation_ = st->localRotation_;
@@ -284,6 +289,10 @@ void Scene::Clear() {
 }
 
 void Scene::RunStarts() {
+  // Nothing waiting can have become startable while no activation changed since the last
+  // pass; a change made by a Start during a pass is seen by the next one.
+  const uint64_t epoch = GameObject::activationEpoch();
+  if (epoch == startsCheckedAt_) return;
   // Components added by a Start are started in the same pass.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i].Get();
@@ -296,6 +305,7 @@ void Scene::RunStarts() {
     Component* c = h.Get();
     return !c || c->started_;
   });
+  startsCheckedAt_ = epoch;
 }
 
 void Scene::RunFixedUpdate() {

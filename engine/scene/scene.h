@@ -134,6 +134,7 @@ class Scene {
   std::vector<Component*> components_;  // registered, creation order; null = removed
   size_t removedComponents_ = 0;
   std::vector<Handle<Component>> pendingStart_;
+  uint64_t startsCheckedAt_ = ~uint64_t{0};  // activation epoch of the last start pass
   std::vector<Handle<GameObject>> pendingDestroy_;
   std::vector<Handle<Component>> pendingComponentDestroy_;
   std::map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
