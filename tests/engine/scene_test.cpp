@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -199,6 +202,103 @@ TEST(Scene, DestroyImmediateComponent) {
   scene.DestroyImmediate(h.Get());
   EXPECT_FALSE(h);
   EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+}
+
+// The start pass and the hierarchy walk are skipped while nothing changed; each way of making
+// a waiting component startable must still start it at the next pass. The component was
+// awakened under an active shelf that was then put away.
+struct WakeCase {
+  const char* name;
+  bool disabled;  ///< the component waits disabled too
+  void (*wake)(GameObject* waiting, GameObject* shelf, GameObject* activeRoot, Probe* probe);
+};
+
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.name; }
+
+class SceneStartWaits : public ::testing::TestWithParam<WakeCase> {};
+
+TEST_P(SceneStartWaits, UntilOneChangeMakesItStartable) {
+  std::vector<std::string> ev;
+  Scene scene;
+  GameObject* activeRoot = scene.CreateObject("root");
+  GameObject* shelf = scene.CreateObject("shelf");
+  GameObject* waiting = scene.CreateObject("w", shelf->transform());
+  Probe* p = AddProbe(waiting);
+  p->events = &ev;
+  if (GetParam().disabled) p->SetEnabled(false);
+  shelf->SetActive(false);
+  for (int frame = 0; frame < 3; ++frame) scene.RunStarts();
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "w:start"), 0);
+  GetParam().wake(waiting, shelf, activeRoot, p);
+  ASSERT_TRUE(p->isActiveAndEnabled());
+  scene.RunStarts();
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "w:start"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scene, SceneStartWaits,
+    ::testing::Values(WakeCase{"ShelfActivated", false,
+                               [](GameObject*, GameObject* shelf, GameObject*, Probe*) {
+                                 shelf->SetActive(true);
+                               }},
+                      WakeCase{"MovedUnderAnActiveParent", false,
+                               [](GameObject* w, GameObject*, GameObject* root, Probe*) {
+                                 w->transform()->SetParent(root->transform(), false);
+                               }},
+                      WakeCase{"MovedToTheTop", false,
+                               [](GameObject* w, GameObject*, GameObject*, Probe*) {
+                                 w->transform()->SetParent(nullptr, false);
+                               }},
+                      WakeCase{"EnabledAfterTheShelfCameBack", true,
+                               [](GameObject*, GameObject* shelf, GameObject*, Probe* p) {
+                                 shelf->SetActive(true);
+                                 for (int i = 0; i < 2; ++i) p->scene()->RunStarts();
+                                 p->SetEnabled(true);
+                               }}),
+    [](const ::testing::TestParamInfo<WakeCase>& i) { return std::string(i.param.name); });
+
+// Wakes another object from its Start: a waiter already passed over in that pass starts in the
+// next one rather than never.
+class Waker : public Component {
+  ZEN_COMPONENT(Waker)
+ public:
+  GameObject* wake = nullptr;
+  void Start() override { wake->SetActive(true); }
+};
+ZEN_REGISTER(Waker, Component) {}
+
+TEST(Scene, AWaiterWokenByALaterStartStartsInTheNextPass) {
+  std::vector<std::string> ev;
+  Scene scene;
+  GameObject* sleeper = scene.CreateObject("s");
+  sleeper->SetActive(false);
+  AddProbe(sleeper)->events = &ev;
+  GameObject* w = scene.CreateObject("waker");
+  w->AddComponent<Waker>()->wake = sleeper;
+  scene.RunStarts();
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "s:start"), 0) << "its turn had passed";
+  scene.RunStarts();
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "s:start"), 1);
+}
+
+TEST(GameObject, ActiveInHierarchyFollowsEveryAncestorAndMove) {
+  Scene scene;
+  GameObject* a = scene.CreateObject("a");
+  GameObject* b = scene.CreateObject("b", a->transform());
+  GameObject* c = scene.CreateObject("c", b->transform());
+  GameObject* other = scene.CreateObject("other");
+  EXPECT_TRUE(c->activeInHierarchy());
+  a->SetActive(false);
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_FALSE(b->activeInHierarchy());
+  c->transform()->SetParent(other->transform(), false);
+  EXPECT_TRUE(c->activeInHierarchy());
+  other->SetActive(false);
+  EXPECT_FALSE(c->activeInHierarchy());
+  c->transform()->SetParent(nullptr, false);
+  EXPECT_TRUE(c->activeInHierarchy());
+  a->SetActive(true);
+  EXPECT_TRUE(b->activeInHierarchy());
 }
 
 }  // namespace scene_test
