@@ -35,7 +35,9 @@ std::string AsideName(const std::string& path) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore() : db_(std::make_unique<PrefsDatabase>()) { db_->OpenInMemory(); }
+// The empty store in memory is opened at its first use (see Run): a store that is replaced
+// before anything reads or writes it costs no database.
+PreferenceStore::PreferenceStore() = default;
 
 PreferenceStore::PreferenceStore(std::string path)
     : path_(std::move(path)), db_(std::make_unique<PrefsDatabase>()) {
@@ -127,6 +129,7 @@ void PreferenceStore::MoveAsideAndRestart(std::string reason) const {
 
 template <typename Op>
 bool PreferenceStore::Run(Op op, const char* action) const {
+  if (!db_) UseMemory({});
   for (int attempt = 0; attempt < 2; ++attempt) {
     int rc = op();
     if (rc == SQLITE_OK) return true;
