@@ -140,9 +140,10 @@ const WrongIdeaCase kWrongIdeas[] = {
      "[0.1,-0.86],[0.1,-0.74],[0.8,-0.74],[0.8,-0.62],[0.1,-0.62],[0.1,-0.5],[0.8,-0.5]]",
      "the weight of the hint, but near the middle"},
     {88,
-     "[[1.75,0.6],[2.4,0.6],[2.4,0.72],[1.75,0.72],[1.75,0.84],[2.4,0.84],[2.4,0.96],"
-     "[1.75,0.96],[1.75,1.08],[2.4,1.08],[2.4,1.2],[1.75,1.2],[1.75,1.32],[2.4,1.32]]",
-     "the weight dropped from high stays on the shelf"},
+     "[[1.75,1.0],[2.4,1.0],[2.4,1.12],[1.75,1.12],[1.75,1.24],[2.4,1.24],[2.4,1.36],"
+     "[1.75,1.36],[1.75,1.48],[2.4,1.48],[2.4,1.6],[1.75,1.6],[1.75,1.72],[2.4,1.72]]",
+     "the weight drawn high above the light end lands too late and too hard"},
+    {88, "[[2.2,-1.36],[2.2,-0.3]]", "a post on the light end, far too light to balance the bear"},
     {89, "[[-1.3,2.3],[-1.3,1.25]]", "dropped beside the gap onto the spikes"},
     {92, "[[-0.95,-1.5],[0.75,-1.5]]", "a bridge down in the pit"},
     {92, "[[-0.6,-0.96],[1.15,-0.96]]", "a bridge short of the left edge drops the ball in"},
