@@ -65,6 +65,9 @@ TEST(LevelPuzzles, FormerNearMissWinsLose) {
       {10, {"hint shifted x+0.5"}},  // the ball came to rest short of the basket
       // The egg hung on the stroke until the time-out; now the lane to the nest is narrow.
       {12, {"hint shifted x-0.5", "hint shifted y+0.5", "hint shifted y-0.5"}},
+      // The cart rolls on down the slope after the contact: only a chock pinned through both
+      // stars holds it, a short or low one is shoved over the broken end.
+      {16, {"hint cut at the start", "hint cut at the end", "hint shifted y-0.5"}},
       // The outer gold stars sit at the edges of the box the line falls through, and the line
       // is drawn in the slot between two no-draw zones.
       {17,

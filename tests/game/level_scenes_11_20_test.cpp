@@ -103,6 +103,8 @@ const SceneCase kCases[] = {
        EXPECT_TRUE(IsBelow(s.obj1.Get(), s.obj->gameObject()));
        EXPECT_TRUE(IsBelow(s.poseWin->transform(), s.obj->gameObject()))
            << "the poses ride with the cart";
+       EXPECT_FALSE(s.listLevelTrigger.empty())
+           << "the freeze check decides whether the chock holds the rolling cart";
      },
      R"([[-2.55,3.3],[-2.05,3.3]])"},
     {17, true,
