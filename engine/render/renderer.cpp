@@ -14,6 +14,7 @@
 #include "engine/render/letterbox.h"
 #include "engine/render/renderer_impl.h"
 #include "engine/render/screen.h"
+#include "engine/render/software_gl.h"
 
 namespace engine {
 namespace {
@@ -61,9 +62,23 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
   r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, SDL_WINDOW_RESIZABLE);
   if (!r->window_) return fail("cannot open a window");
-  r->renderer_ =
-      SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // Without a GPU the window draws with SDL's software renderer (see software_gl.h); a
+  // driver the user names in SDL_RENDER_DRIVER is kept.
+  const bool driverNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  bool software = !driverNamed && DisplayRendersInSoftware(r->window_);
+  if (!software) {
+    r->renderer_ =
+        SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (r->renderer_ && !driverNamed && RendererOnSoftwareGl(r->renderer_)) {
+      SDL_DestroyRenderer(r->renderer_);
+      r->renderer_ = nullptr;
+      software = true;
+    }
+  }
+  // Straight into the window's pixels, not through a GL renderer of SDL's own.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (software && r->renderer_) log::Info("Renderer: no GPU for this display; drawing in software");
   if (!r->renderer_) return fail("cannot create a renderer");
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;

@@ -1,16 +1,30 @@
 // The real windowed program under a virtual X display: scripted input draws a stroke, a
 // screenshot is taken from the window's renderer, and it must show the game (not blank).
+// Xvfb has no GPU rendering, so the window draws with the software renderer unless the user
+// names a driver; both must show the game.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
+#include <string>
 
 namespace window_smoke_test {
 
-TEST(WindowSmoke, XvfbRunDrawsAndScreenshotsTheGame) {
+struct DriverCase {
+  const char* name;
+  const char* env;      ///< put before the command
+  bool softwareChosen;  ///< the log says the window draws in software
+};
+
+void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowSmoke : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(WindowSmoke, XvfbRunDrawsAndScreenshotsTheGame) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   auto dir =
@@ -25,12 +39,13 @@ TEST(WindowSmoke, XvfbRunDrawsAndScreenshotsTheGame) {
   // In the sanitizer build, the display libraries that SDL loads and unloads for a real
   // window leave allocations that the leak checker cannot even name; every headless test
   // still checks our own code for leaks.
-  std::string cmd =
-      "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-      "xvfb-run -a -s '-screen 0 800x1000x24' " +
-      std::string(ZENTROVO_BINARY) + " --screen 540x960 --data-dir " + (dir / "data").string() +
-      " --cache-dir " + (dir / "cache").string() + " --input " + (dir / "in.jsonl").string() +
-      " > " + (dir / "log.txt").string() + " 2>&1";
+  std::string cmd = std::string(GetParam().env) +
+                    " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                    "xvfb-run -a -s '-screen 0 800x1000x24' " +
+                    std::string(ZENTROVO_BINARY) + " --screen 540x960 --data-dir " +
+                    (dir / "data").string() + " --cache-dir " + (dir / "cache").string() +
+                    " --input " + (dir / "in.jsonl").string() + " > " + (dir / "log.txt").string() +
+                    " 2>&1";
   int rc = std::system(cmd.c_str());
   ASSERT_EQ(WEXITSTATUS(rc), 0) << std::ifstream(dir / "log.txt").rdbuf();
   // The routine lines of a window run go to the log file in the cache folder, not the terminal.
@@ -40,6 +55,8 @@ TEST(WindowSmoke, XvfbRunDrawsAndScreenshotsTheGame) {
   };
   EXPECT_NE(slurp(dir / "cache" / "zentrovo.log").find("info Load 01"), std::string::npos);
   EXPECT_EQ(slurp(dir / "log.txt").find("Load 01"), std::string::npos);
+  EXPECT_EQ(slurp(dir / "cache" / "zentrovo.log").find("drawing in software") != std::string::npos,
+            GetParam().softwareChosen);
   SDL_Surface* s = IMG_Load(shot.c_str());
   ASSERT_NE(s, nullptr) << "no screenshot";
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
@@ -57,5 +74,11 @@ TEST(WindowSmoke, XvfbRunDrawsAndScreenshotsTheGame) {
   SDL_FreeSurface(s);
   std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, WindowSmoke,
+    ::testing::Values(DriverCase{"ChosenForTheDisplay", "", true},
+                      DriverCase{"NamedByTheUser", "SDL_RENDER_DRIVER=opengl", false}),
+    [](const ::testing::TestParamInfo<DriverCase>& i) { return std::string(i.param.name); });
 
 }  // namespace window_smoke_test
