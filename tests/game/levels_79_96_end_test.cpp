@@ -46,13 +46,13 @@ struct EndCase {
   std::string log;  ///< a line the run must write
 };
 
-// Level 95 is won about 2.7 s into the run and its popup opens at about 6.2 s; level 96's
+// Level 95 is won about 3.5 s into the run and its popup opens at about 7.1 s; level 96's
 // walker reaches the flag at about 3.8 s (popup about 7.3 s); the missed stroke on 96 loses
 // at about 3.4 s (popup about 5.9 s). Next and Skip answer a second after their popup opens.
 const EndCase kEnds[] = {
     {"Win95StoresTheLastFrontierAndNextLoads96",
      95,
-     {kHint, Snap(7.4, "popup"), Tap(7.5, "WinPopup/Next"), Snap(9, "after")},
+     {kHint, Snap(8.2, "popup"), Tap(8.3, "WinPopup/Next"), Snap(9.8, "after")},
      {{"popup",
        {"WinPopup"},
        95,

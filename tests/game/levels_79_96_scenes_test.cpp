@@ -14,6 +14,7 @@
 #include "levels/level86_collider.h"
 #include "levels/level86_move_obj.h"
 #include "levels/level_78.h"
+#include "levels/level_83.h"
 #include "levels/level_89.h"
 #include "levels/level_92.h"
 #include "levels/switch_level93.h"
@@ -61,6 +62,25 @@ void ExpectSeesaw(Level& l) {
   EXPECT_GT(s.timeFreeAll, 2.5f) << "a frozen stroke would hold the plank up by itself";
 }
 
+/// The catapult of level 95 turns about its fixed hub only once the stroke is released, the drawn
+/// weight keeps falling until the time-out has decided, and the flung ball is the character
+/// that the goal behind the fence waits for.
+void ExpectCatapult(Level& l) {
+  auto& s = dynamic_cast<Level_83&>(l);
+  engine::Transform* seesaw = l.transform()->Find("Content/L6_95_Seesaw");
+  ASSERT_NE(seesaw, nullptr);
+  auto* rb = seesaw->gameObject()->GetComponent<engine::RigidBody2D>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_EQ(rb->bodyType, engine::BodyType::Kinematic) << "still while the player draws";
+  EXPECT_TRUE(rb->freezePositionX && rb->freezePositionY) << "turns about its hub";
+  EXPECT_FALSE(rb->freezeRotation);
+  ASSERT_EQ(s.rbs.size(), 2u);
+  EXPECT_EQ(s.rbs[0].Get(), rb);
+  ASSERT_TRUE(s.rbs[1]);
+  EXPECT_EQ(s.rbs[1]->gameObject()->tag, "nc");
+  EXPECT_GE(l.timeFreeAll, 3.f) << "a weight frozen before the 3 s time-out throws nothing";
+}
+
 const SceneCase kCases[] = {
     {79, "Level_79", None},
     {80, "Level_80", None},
@@ -105,7 +125,7 @@ const SceneCase kCases[] = {
      }},
     {93, "Level_9", ExpectLever},
     {94, "Level", None},
-    {95, "Level", None},
+    {95, "Level_83", ExpectCatapult},
     {96, "Level_9", ExpectLever},
 };
 
@@ -148,6 +168,11 @@ const WrongIdeaCase kWrongIdeas[] = {
     {92, "[[-0.95,-1.5],[0.75,-1.5]]", "a bridge down in the pit"},
     {92, "[[-0.6,-0.96],[1.15,-0.96]]", "a bridge short of the left edge drops the ball in"},
     {93, "[[-0.8,-2.45],[1.0,-2.45]]", "no lever, a bridge alone cannot be drawn over the pit"},
+    {95, "[[1.1,-0.9],[1.167,-1.6],[1.233,-0.9],[1.3,-1.6]]",
+     "a light load in the hopper throws the ball into the fence"},
+    {95, "[[-1.1,-1.4],[-1.0,-2.0],[-0.9,-1.4],[-0.8,-2.0],[-0.7,-1.4],[-0.6,-2.0],[-0.5,-1.4]]",
+     "the load on the ball's end only presses it down"},
+    {95, "[[-1.5,-2.2],[0.5,0.0]]", "a ramp for the ball falls like any other stroke"},
     {96, "[[1.85,2.75],[1.85,1.0],[1.85,0.5]]", "through the keyhole but not onto the lever"},
 };
 
