@@ -10,9 +10,11 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_loader.h"
+#include "level_blocks/collider.h"
 #include "level_blocks/hoan_doi.h"
 #include "levels/level86_collider.h"
 #include "levels/level86_move_obj.h"
+#include "levels/level_16.h"
 #include "levels/level_78.h"
 #include "levels/level_83.h"
 #include "levels/level_89.h"
@@ -116,7 +118,22 @@ const SceneCase kCases[] = {
        EXPECT_EQ(s.rbTrolley->bodyType, engine::BodyType::Kinematic);
      }},
     {90, "Level", None},
-    {91, "Level", None},
+    {91, "Level_16",
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_16&>(l);
+       ASSERT_TRUE(s.obj && s.obj1);
+       engine::GameObject* crate = s.obj->gameObject();
+       EXPECT_EQ(crate->name, "Crate");
+       EXPECT_EQ(crate->GetComponent<engine::RigidBody2D>()->bodyType, engine::BodyType::Kinematic)
+           << "the crate hangs from the rail until it meets the stroke";
+       EXPECT_NE(crate->GetComponent<Collider>(), nullptr) << "the stroke's touch lets it go";
+       EXPECT_EQ(s.obj1->parent(), s.obj.Get()) << "the hook goes with the crate";
+       // A moved but unsimulated crate meets no sensor that is not simulated itself.
+       auto* railEnd = l.transform()->Find("Content/RailEnd");
+       ASSERT_NE(railEnd, nullptr);
+       EXPECT_EQ(railEnd->gameObject()->GetComponent<engine::RigidBody2D>()->bodyType,
+                 engine::BodyType::Dynamic);
+     }},
     {92, "Level_92",
      [](Level& l) {
        auto& s = dynamic_cast<Level_92&>(l);
@@ -165,6 +182,11 @@ const WrongIdeaCase kWrongIdeas[] = {
      "the weight drawn high above the light end lands too late and too hard"},
     {88, "[[2.2,-1.36],[2.2,-0.3]]", "a post on the light end, far too light to balance the bear"},
     {89, "[[-1.3,2.3],[-1.3,1.25]]", "dropped beside the gap onto the spikes"},
+    {91, "[[-0.35,1.1],[-0.35,-1.5]]", "a wall over the boat's middle stops the crate short"},
+    {91, "[[-1.2,0.58],[0.2,0.58]]", "stopped too early, the crate drops into the sea"},
+    {91, "[[0.6,0.58],[2.0,0.58]]", "stopped too late, the crate drops past the hold"},
+    {91, "[[-0.7,-1.2],[-0.6,-1.9],[0.1,-1.9],[0.2,-1.2]]",
+     "a cup in the boat stops nothing: the crate runs off the rail"},
     {92, "[[-0.95,-1.5],[0.75,-1.5]]", "a bridge down in the pit"},
     {92, "[[-0.6,-0.96],[1.15,-0.96]]", "a bridge short of the left edge drops the ball in"},
     {93, "[[-0.8,-2.45],[1.0,-2.45]]", "no lever, a bridge alone cannot be drawn over the pit"},
