@@ -74,10 +74,29 @@ RunDirs::~RunDirs() {
   std::filesystem::remove_all(root_, ec);
 }
 
+namespace {
+
+/// Nothing in `dir` but an empty folder `cache`, which every session makes.
+bool LeftAsGiven(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    if (entry.path().filename() != "cache" || !entry.is_directory(ec) ||
+        !fs::is_empty(entry.path(), ec))
+      return false;
+  }
+  return !ec;
+}
+
+}  // namespace
+
 std::string RunDirs::Next() {
+  if (!last_.empty() && LeftAsGiven(last_)) return last_;
   auto dir = std::filesystem::path(root_) / std::to_string(++count_);
   std::filesystem::create_directories(dir);
-  return dir.string();
+  last_ = dir.string();
+  return last_;
 }
 
 bool IsKnownFailing(const ProgramOptions& options, int level) {

@@ -17,18 +17,22 @@ struct LevelRunResult {
   std::string error;
 };
 
-/// Fresh empty folders for the runs of one command, removed with it.
+/// Folders for the runs of one command, removed with it. Each run gets a folder that holds
+/// nothing of an earlier run: the one handed out last when its run left nothing in it (runs
+/// on a store in memory write nothing; making and removing a folder per run was a tenth of
+/// autoplay's time), else a new empty one.
 class RunDirs {
  public:
   RunDirs();
   ~RunDirs();
   RunDirs(const RunDirs&) = delete;
   RunDirs& operator=(const RunDirs&) = delete;
-  /// A fresh empty folder for one run.
+  /// A folder for one run, holding nothing of another run.
   std::string Next();
 
  private:
   std::string root_;
+  std::string last_;
   int count_ = 0;
 };
 
@@ -53,7 +57,7 @@ inline constexpr const char* kNoEmptyCorner = "no empty corner";
 inline constexpr double kRunLimit = 12;
 
 /// Runs level `level` with one stroke, stopping as soon as the level is decided or after
-/// `limit` seconds. `dataDir` must be an empty folder; it is used as the run's store.
+/// `limit` seconds. `dataDir` holds nothing of another run (see RunDirs); it is the run's folder.
 LevelRunResult RunLevelOnce(int level, const StrokePlan& plan, const std::string& dataDir,
                             uint32_t seed, double limit = kRunLimit, RunScreen screen = {});
 
