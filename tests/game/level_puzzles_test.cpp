@@ -63,6 +63,9 @@ TEST(LevelPuzzles, FormerNearMissWinsLose) {
        {"hint cut at the start", "hint cut at the end", "hint shifted x+0.5",
         "hint shifted x-0.5"}},
       {10, {"hint shifted x+0.5"}},  // the ball came to rest short of the basket
+      // The icicles hang over the shelter's corners: a shelter shifted sideways leaves one
+      // over its sloping end, where it slides off onto a friend.
+      {14, {"hint shifted x+0.5", "hint shifted x-0.5"}},
       // The egg hung on the stroke until the time-out; now the lane to the nest is narrow.
       {12, {"hint shifted x-0.5", "hint shifted y+0.5", "hint shifted y-0.5"}},
       // The cart rolls on down the slope after the contact: only a chock pinned through both
