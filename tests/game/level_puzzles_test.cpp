@@ -35,7 +35,7 @@ TEST(LevelPuzzles, HintWinsAndFormerLazyWinsLose) {
       {12, {"across y-1.3", "U", "circle around hero", "diagonal up"}},
       {14, {"across y+0.9", "across y-1.3", "U", "arch"}},
       {16, {"across y-2.4", "vertical x+0.6", "arch", "circle around hero"}},
-      {19, {"diagonal up", "arch", "circle around hero"}},
+      {19, {"diagonal up", "arch", "circle around hero", "zigzag"}},
       {20,
        {"wall in front of hero", "vertical x-1.8", "U", "arch", "circle around hero",
         "diagonal down"}},
