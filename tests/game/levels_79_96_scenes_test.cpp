@@ -12,9 +12,11 @@
 #include "engine/scene/scene_loader.h"
 #include "level_blocks/collider.h"
 #include "level_blocks/hoan_doi.h"
+#include "level_blocks/level_trigger_win.h"
 #include "levels/level86_collider.h"
 #include "levels/level86_move_obj.h"
 #include "levels/level_16.h"
+#include "levels/level_61.h"
 #include "levels/level_78.h"
 #include "levels/level_83.h"
 #include "levels/level_89.h"
@@ -95,7 +97,20 @@ const SceneCase kCases[] = {
     {82, "Level_100", None},
     {83, "Level_83", None},
     {84, "Level", None},
-    {85, "Level", None},
+    {85, "Level_61",
+     [](Level& l) {
+       auto& s = dynamic_cast<Level_61&>(l);
+       ASSERT_EQ(s.rbs.size(), 3u) << "the plank, the chick and the rock";
+       for (auto& rb : s.rbs) {
+         ASSERT_TRUE(rb);
+         EXPECT_EQ(rb->bodyType, engine::BodyType::Kinematic)
+             << rb->gameObject()->name << " hangs still until the release";
+       }
+       EXPECT_EQ(s.rbs[1]->gameObject()->tag, "nc") << "the chick is what the nest waits for";
+       engine::Transform* goal = l.transform()->Find("Content/Goal");
+       ASSERT_NE(goal, nullptr);
+       EXPECT_NE(goal->gameObject()->GetComponent<LevelTriggerWin>(), nullptr);
+     }},
     {86, "Level_83",
      [](Level& l) {
        EXPECT_NE(
@@ -169,6 +184,9 @@ const WrongIdeaCase kWrongIdeas[] = {
     {80, "[[-2.2,1.9],[2.2,1.9]]", "two ropes cut high, the middle one missed"},
     {81, "[[-1.9,-2.6],[0.0,0.9],[0.4,-2.6]]", "a drop 1.5 units from the other house"},
     {83, "[[-2.6,1.9],[2.4,-1.9]]", "the straight ramp meets the wall"},
+    {85, "[[-1.3,-2.4],[1.9,-2.4]]", "a shelf under the whole plank gives it no pivot"},
+    {85, "[[-1.5,-2.88],[0.0,-2.4]]", "a pivot near the chick: the rock cannot fling it that high"},
+    {85, "[[1.2,-2.3],[1.2,-2.9]]", "a pivot under the rock: the plank hardly tips"},
     {86, "[[-0.9,1.9],[1.9,0.1]]", "the ramp the other way leads onto the moving spikes"},
     {88, "[[1.75,-1.22],[2.4,-1.22],[2.4,-1.1],[1.75,-1.1],[1.75,-0.98],[2.4,-0.98]]",
      "too little weight at the light end: the bear's side goes down"},
