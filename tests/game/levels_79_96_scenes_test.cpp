@@ -18,6 +18,7 @@
 #include "levels/level_16.h"
 #include "levels/level_61.h"
 #include "levels/level_78.h"
+#include "levels/level_80.h"
 #include "levels/level_83.h"
 #include "levels/level_89.h"
 #include "levels/level_92.h"
@@ -37,6 +38,23 @@ struct SceneCase {
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << "Level_" << c.number; }
 
 void None(Level&) {}
+
+/// Level 80's seesaw turns about a pin, and the bird it lifts is the body the nest waits for
+/// and the one hidden when the win pose puts it in the nest.
+void ExpectPinnedSeesawAndBird(Level& l) {
+  auto& s = dynamic_cast<Level_80&>(l);
+  EXPECT_TRUE(s.isAction) << "the stroke must fall as a weight";
+  engine::Transform* seesaw = l.transform()->Find("Content/Seesaw");
+  ASSERT_NE(seesaw, nullptr);
+  auto* rb = seesaw->gameObject()->GetComponent<engine::RigidBody2D>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_EQ(rb->bodyType, engine::BodyType::Dynamic);
+  EXPECT_TRUE(rb->freezePositionX && rb->freezePositionY && !rb->freezeRotation);
+  ASSERT_EQ(s.offWins.size(), 1u);
+  ASSERT_TRUE(s.offWins[0]);
+  EXPECT_EQ(s.offWins[0]->tag, "nc");
+  EXPECT_NE(s.offWins[0]->GetComponent<engine::RigidBody2D>(), nullptr);
+}
 
 /// The lever of levels 93 and 96 puts the stowed bridge over the pit, once.
 void ExpectLever(Level& l) {
@@ -87,7 +105,7 @@ void ExpectCatapult(Level& l) {
 
 const SceneCase kCases[] = {
     {79, "Level_79", None},
-    {80, "Level_80", None},
+    {80, "Level_80", ExpectPinnedSeesawAndBird},
     {81, "HoanDoi",
      [](Level& l) {
        auto& s = dynamic_cast<HoanDoi&>(l);
@@ -181,7 +199,15 @@ const WrongIdeaCase kWrongIdeas[] = {
     {79, "[[-2.4,2.0],[-2.0,-2.0],[2.0,-2.0],[2.0,2.0]]", "three lamps of four"},
     {79, "[[-2.4,2.0],[-0.75,0.0],[-2.0,-2.0],[2.0,-2.0],[2.0,2.0]]",
      "all four, over the wire's length"},
-    {80, "[[-2.2,1.9],[2.2,1.9]]", "two ropes cut high, the middle one missed"},
+    {80, "[[1.05,-2.2],[1.7,-2.2]]", "one line in the bucket is far too light"},
+    {80, "[[1.05,-1.75],[1.7,-1.75],[1.05,-2.05],[1.7,-2.05],[1.05,-2.35]]",
+     "a few rows in the bucket still weigh less than the bird"},
+    {80,
+     "[[0.35,-1.65],[0.62,-1.7],[0.35,-1.75],[0.62,-1.8],[0.35,-1.85],[0.62,-1.9],[0.35,-1.95],"
+     "[0.62,-2.0],[0.35,-2.05],[0.62,-2.1],[0.35,-2.15],[0.62,-2.2]]",
+     "the same weight by the pin, outside the bucket, has too short a lever"},
+    {80, "[[-2.3,-1.0],[-1.5,-1.0],[-2.3,-1.2],[-1.5,-1.2],[-2.3,-1.4],[-1.5,-1.4],[-2.3,-1.6]]",
+     "a weight dropped on the bird's own end holds it down"},
     {81, "[[-1.9,-2.6],[0.0,0.9],[0.4,-2.6]]", "a drop 1.5 units from the other house"},
     {83, "[[-2.6,1.9],[2.4,-1.9]]", "the straight ramp meets the wall"},
     {85, "[[-1.3,-2.4],[1.9,-2.4]]", "a shelf under the whole plank gives it no pivot"},
