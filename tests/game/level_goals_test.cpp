@@ -127,6 +127,56 @@ TEST(LevelGoals, Level12ShortCatchesUnderTheEggLose) {
   }
 }
 
+// Slides drawn a little off the hint. Those drawn to the left used to tip over the upper peg
+// before the bird let go and leave the egg lying on a flat stroke; those drawn so the egg
+// lands on their upper end sent it down the wall. Either way the egg was still outside the
+// nest at the time-out, which the script calls a win. Now each either carries the egg into
+// the nest or the egg breaks.
+TEST(LevelGoals, Level12SlidesOffTheHintNeverWinOutsideTheNest) {
+  const std::vector<engine::Vec2> hint = {
+      {-1.55f, 0.72f}, {-1.0f, 0.23f}, {-0.35f, -0.35f}, {0.3f, -0.94f}, {0.95f, -1.52f}};
+  auto shifted = [&hint](float dx, float dy) {
+    std::vector<engine::Vec2> pts = hint;
+    for (engine::Vec2& p : pts) p = p + engine::Vec2{dx, dy};
+    return pts;
+  };
+  struct Slide {
+    const char* name;
+    std::vector<engine::Vec2> stroke;
+    bool intoTheNest;  ///< else the egg breaks
+  };
+  const Slide slides[] = {
+      {"cut short at the lower end",
+       {{-1.55f, 0.72f}, {-1.0f, 0.23f}, {-0.35f, -0.35f}, {0.3f, -0.94f}, {0.7f, -1.3f}},
+       true},
+      {"0.1 left", shifted(-0.1f, 0), true},
+      {"0.1 up-left", shifted(-0.07f, 0.07f), true},
+      {"0.1 down-left", shifted(-0.07f, -0.07f), true},
+      {"0.2 left", shifted(-0.2f, 0), true},
+      {"0.2 up-left", shifted(-0.14f, 0.14f), true},
+      {"0.2 down-left", shifted(-0.14f, -0.14f), true},
+      {"0.3 left", shifted(-0.3f, 0), true},
+      {"0.3 up-left", shifted(-0.21f, 0.21f), true},
+      {"0.4 up-left", shifted(-0.28f, 0.28f), true},
+      {"0.3 up-right: the egg drops off its upper end", shifted(0.21f, 0.21f), false},
+      {"0.4 right: the egg drops off its upper end", shifted(0.4f, 0), false},
+  };
+  app::RunDirs dirs;
+  for (const Slide& s : slides) {
+    SCOPED_TRACE(s.name);
+    Played p = PlayToGoal(12, "Egg", s.stroke, dirs);
+    if (s.intoTheNest) {
+      EXPECT_STREQ(app::OutcomeName(p.result.outcome), "WIN");
+      EXPECT_TRUE(p.goalVerdict) << "won by the nest, not by the time-out";
+      EXPECT_TRUE(p.caught);
+      EXPECT_NEAR(p.ball.x, 1.55f, 0.65f);
+    } else {
+      EXPECT_STREQ(app::OutcomeName(p.result.outcome), "LOSE");
+      EXPECT_FALSE(p.caught);
+    }
+  }
+}
+
 TEST(LevelGoals, Level15sBalloonFloatsOffWhenHeLetsGo) {
   app::RunDirs dirs;
   auto session = Start(15, {}, dirs);
