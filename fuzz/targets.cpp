@@ -121,13 +121,20 @@ int CrossAds(const uint8_t* data, size_t size) {
 
 int Store(const uint8_t* data, size_t size) {
   Quiet();
-  static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() /
-                     ("zentrovo_fuzz_store_" + std::to_string(::getpid())))
-                        .string();
-    std::filesystem::create_directories(d);
-    return d;
-  }();
+  // The store's folder goes when the process ends, so fuzz runs and corpus replays leave
+  // nothing behind.
+  struct Folder {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("zentrovo_fuzz_store_" + std::to_string(::getpid())))
+                           .string();
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  const std::string& dir = folder.path;
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e, ec);
   std::string file = dir + "/prefs.db";

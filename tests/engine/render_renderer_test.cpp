@@ -11,6 +11,7 @@
 
 #include "engine/render/renderer.h"
 #include "render_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 namespace engine {
 namespace render_renderer_test {
@@ -21,12 +22,7 @@ using test::kGrey;
 using test::kRed;
 using test::Near;
 
-std::filesystem::path TempDir() {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("zentrovo_render_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+std::filesystem::path TempDir() { return test_support::ProcessScratchDir("zentrovo_render_"); }
 
 // Every fill path covers the same pixels: spans written into the headless screen, spans as
 // rectangles into a render target, and triangles (as on a GPU renderer).

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/scratch_dir.h"
+
 namespace program_test {
 
 struct Result {
@@ -18,9 +20,7 @@ struct Result {
 /// Runs `zentrovo ARGS`, or with `bare` the command line ARGS as it stands.
 Result RunProgram(const std::string& args, bool bare = false) {
   static int n = 0;
-  auto dir =
-      std::filesystem::temp_directory_path() / ("zentrovo_prog_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  auto dir = test_support::ProcessScratchDir("zentrovo_prog_");
   std::string out = (dir / ("out" + std::to_string(++n))).string(), err = out + ".err";
   std::string cmd =
       (bare ? args : std::string(ZENTROVO_BINARY) + " " + args) + " > " + out + " 2> " + err;
@@ -33,8 +33,7 @@ Result RunProgram(const std::string& args, bool bare = false) {
 }
 
 std::string TempDir(const std::string& name) {
-  auto d = std::filesystem::temp_directory_path() /
-           ("zentrovo_prog_" + std::to_string(::getpid()) + "_" + name);
+  auto d = test_support::ProcessScratchDir("zentrovo_prog_") / name;
   std::filesystem::remove_all(d);
   std::filesystem::create_directories(d);
   return d.string();

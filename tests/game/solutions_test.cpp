@@ -11,6 +11,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "settings/level_records.h"
 #include "tests/support/game_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace solutions_test {
 
@@ -151,9 +152,7 @@ struct Result {
 
 Result RunProgram(const std::string& args) {
   static int n = 0;
-  fs::path dir =
-      fs::temp_directory_path() / ("zentrovo_solution_cli_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  fs::path dir = test_support::ProcessScratchDir("zentrovo_solution_cli_");
   const std::string out = (dir / std::to_string(++n)).string(), err = out + ".err";
   int rc =
       std::system((std::string(ZENTROVO_BINARY) + " " + args + " > " + out + " 2> " + err).c_str());
