@@ -9,9 +9,10 @@
 // silently, as it does without a sound card.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <string>
+
+#include "engine/platform/shared_library.h"
 
 namespace {
 
@@ -20,10 +21,11 @@ constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
 struct Mixer {
 #define ZEN_MIX_FUNCTIONS(X)                                                                     \
   X(Mix_Init)                                                                                    \
-  X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels)        \
-      X(Mix_LoadWAV) X(Mix_FreeChunk) X(Mix_LoadMUS) X(Mix_FreeMusic) X(Mix_PlayChannel)         \
-          X(Mix_HaltChannel) X(Mix_Volume) X(Mix_GroupAvailable) X(Mix_Playing) X(Mix_PlayMusic) \
-              X(Mix_VolumeMusic) X(Mix_PlayingMusic)
+  X(Mix_Quit)                                                                                    \
+  X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels) X(Mix_LoadWAV)     \
+      X(Mix_FreeChunk) X(Mix_LoadMUS) X(Mix_FreeMusic) X(Mix_PlayChannel) X(Mix_HaltChannel)     \
+          X(Mix_Volume) X(Mix_GroupAvailable) X(Mix_Playing) X(Mix_PlayMusic) X(Mix_VolumeMusic) \
+              X(Mix_PlayingMusic)
 #define ZEN_MIX_MEMBER(name) decltype(&::name) name = nullptr;
   ZEN_MIX_FUNCTIONS(ZEN_MIX_MEMBER)
 #undef ZEN_MIX_MEMBER
@@ -33,18 +35,10 @@ struct Mixer {
 
 Mixer LoadMixer() {
   Mixer m;
-  void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);  // stays loaded for the process
-  if (!handle) {
-    const char* why = dlerror();
-    m.error = std::string("cannot load ") + kSoname + (why ? std::string(": ") + why : "");
-    return m;
-  }
-#define ZEN_MIX_RESOLVE(name)                                        \
-  m.name = reinterpret_cast<decltype(m.name)>(dlsym(handle, #name)); \
-  if (!m.name) {                                                     \
-    m.error = std::string("no ") + #name + " in " + kSoname;         \
-    return m;                                                        \
-  }
+  void* handle = engine::shared_library::Open(kSoname, &m.error);
+  if (!handle) return m;
+#define ZEN_MIX_RESOLVE(name) \
+  if (!engine::shared_library::Resolve(handle, kSoname, #name, m.name, &m.error)) return m;
   ZEN_MIX_FUNCTIONS(ZEN_MIX_RESOLVE)
 #undef ZEN_MIX_RESOLVE
   m.loaded = true;

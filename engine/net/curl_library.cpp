@@ -8,12 +8,12 @@
 // own do (no handle, CURLE_FAILED_INIT) and the transfer reports a network error.
 #define CURL_DISABLE_TYPECHECK  // the option checks are macros that would hide these definitions
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/platform/shared_library.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ namespace {
 constexpr const char* kSoname = "libcurl.so.4";
 
 struct Curl {
-#define ZEN_CURL_FUNCTIONS(X)                                                              \
-  X(curl_global_init)                                                                      \
-  X(curl_easy_init)                                                                        \
-  X(curl_easy_setopt) X(curl_easy_perform) X(curl_easy_getinfo) X(curl_easy_cleanup)       \
-      X(curl_easy_strerror) X(curl_slist_append) X(curl_slist_free_all) X(curl_multi_init) \
-          X(curl_multi_add_handle) X(curl_multi_remove_handle) X(curl_multi_perform)       \
-              X(curl_multi_poll) X(curl_multi_info_read) X(curl_multi_cleanup)             \
-                  X(curl_multi_wakeup)
+#define ZEN_CURL_FUNCTIONS(X)                                                                 \
+  X(curl_global_init)                                                                         \
+  X(curl_easy_init)                                                                           \
+  X(curl_easy_setopt)                                                                         \
+  X(curl_easy_perform) X(curl_easy_getinfo) X(curl_easy_cleanup) X(curl_easy_strerror)        \
+      X(curl_slist_append) X(curl_slist_free_all) X(curl_multi_init) X(curl_multi_add_handle) \
+          X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_poll)                \
+              X(curl_multi_info_read) X(curl_multi_cleanup) X(curl_multi_wakeup)
 #define ZEN_CURL_MEMBER(name) decltype(&::name) name = nullptr;
   ZEN_CURL_FUNCTIONS(ZEN_CURL_MEMBER)
 #undef ZEN_CURL_MEMBER
@@ -38,18 +38,10 @@ struct Curl {
 
 Curl LoadCurl() {
   Curl c;
-  void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);  // stays loaded for the process
-  if (!handle) {
-    const char* why = dlerror();
-    c.error = std::string("cannot load ") + kSoname + (why ? std::string(": ") + why : "");
-    return c;
-  }
-#define ZEN_CURL_RESOLVE(name)                                       \
-  c.name = reinterpret_cast<decltype(c.name)>(dlsym(handle, #name)); \
-  if (!c.name) {                                                     \
-    c.error = std::string("no ") + #name + " in " + kSoname;         \
-    return c;                                                        \
-  }
+  void* handle = engine::shared_library::Open(kSoname, &c.error);
+  if (!handle) return c;
+#define ZEN_CURL_RESOLVE(name) \
+  if (!engine::shared_library::Resolve(handle, kSoname, #name, c.name, &c.error)) return c;
   ZEN_CURL_FUNCTIONS(ZEN_CURL_RESOLVE)
 #undef ZEN_CURL_RESOLVE
   c.loaded = true;

@@ -1,6 +1,6 @@
 #include "engine/video/av_library.h"
 
-#include <dlfcn.h>
+#include "engine/platform/shared_library.h"
 
 namespace engine {
 namespace {
@@ -26,20 +26,11 @@ Loaded LoadAll() {
   Lib avcodec{ZEN_AV_SONAME(avcodec, LIBAVCODEC_VERSION_MAJOR), nullptr};
   Lib avformat{ZEN_AV_SONAME(avformat, LIBAVFORMAT_VERSION_MAJOR), nullptr};
   for (Lib* lib : {&avutil, &swscale, &avcodec, &avformat}) {
-    // The libraries stay loaded for the rest of the process.
-    lib->handle = dlopen(lib->soname, RTLD_NOW | RTLD_LOCAL);
-    if (!lib->handle) {
-      const char* why = dlerror();
-      l.error = std::string("cannot load ") + lib->soname + (why ? std::string(": ") + why : "");
-      return l;
-    }
+    lib->handle = shared_library::Open(lib->soname, &l.error);
+    if (!lib->handle) return l;
   }
-#define ZEN_AV_RESOLVE(lib, name)                                                \
-  l.api.name = reinterpret_cast<decltype(l.api.name)>(dlsym(lib.handle, #name)); \
-  if (!l.api.name) {                                                             \
-    l.error = std::string("no ") + #name + " in " + lib.soname;                  \
-    return l;                                                                    \
-  }
+#define ZEN_AV_RESOLVE(lib, name) \
+  if (!shared_library::Resolve(lib.handle, lib.soname, #name, l.api.name, &l.error)) return l;
   ZEN_AV_FUNCTIONS(ZEN_AV_RESOLVE)
 #undef ZEN_AV_RESOLVE
   // Our own error lines say what failed; the library's console chatter would only repeat it.
